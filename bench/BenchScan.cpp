@@ -1,0 +1,346 @@
+// Times ScanDirectory (folders only, recursive) on generated source-like trees against
+// a minimal one-thread walker, GNU find and fd, and prints a table per tree size.
+// Extra modes make a tree or run one scan alone, so strace can count system calls.
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "ExternalCommand.h"
+#include "Interrupt.h"
+#include "MinimalWalker.h"
+#include "PeakMemory.h"
+#include "TamoScanDirectory.h"
+#include "TempFolder.h"
+#include "TreeMaker.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr int kDefaultRuns = 5;
+
+double MillisecondsSince(TClock::time_point Start) {
+    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
+}
+
+// ---- the contenders ----------------------------------------------------------------
+
+void ScanFolders(const std::string& Root, TStringList& List) {
+    ScanDirectory(Root, true, &List, "", "", true);
+}
+
+std::vector<std::string> FindArgv(const std::string& Root) { return {"find", Root, "-type", "d"}; }
+
+std::vector<std::string> FdArgv(const std::string& Root) {
+    return {"fdfind", "-t", "d", "-H", "-I", "-u", ".", Root};
+}
+
+// Times one call of a lister; the list is destroyed after the clock stops, as a caller
+// would keep it.
+template <class TLister>
+double TimeListing(TLister&& Lister, const std::string& Root) {
+    std::vector<std::string> List;
+    const auto Start = TClock::now();
+    Lister(Root, List);
+    return MillisecondsSince(Start);
+}
+
+std::optional<double> TimeCommand(const std::vector<std::string>& Argv) {
+    const auto Start = TClock::now();
+    const std::optional<int> Status = RunDiscardingOutput(Argv);
+    const double Ms = MillisecondsSince(Start);
+    if (!Status) return std::nullopt;
+    if (*Status != 0) std::fprintf(stderr, "warning: %s exited with %d\n", Argv[0].c_str(), *Status);
+    return Ms;
+}
+
+struct TContender {
+    std::string Label;
+    std::function<std::optional<double>()> RunOnce;  // milliseconds; nullopt: not installed
+    std::optional<std::size_t> Found;                // folders it lists, from the warm-up
+    std::vector<double> Samples;
+    bool Installed = true;
+};
+
+std::vector<TContender> MakeContenders(const std::string& Root) {
+    std::vector<TContender> All;
+    All.push_back({"a  ScanDirectory, folders only",
+                   [Root] { return TimeListing(ScanFolders, Root); }, {}, {}, true});
+    All.push_back({"b  minimal walker, 1 thread",
+                   [Root] { return TimeListing(WalkFolders, Root); }, {}, {}, true});
+    All.push_back({"c  find ROOT -type d", [Root] { return TimeCommand(FindArgv(Root)); }, {}, {},
+                   true});
+    All.push_back({"d  fdfind -t d -H -I -u . ROOT", [Root] { return TimeCommand(FdArgv(Root)); },
+                   {}, {}, true});
+    return All;
+}
+
+// ---- measuring -----------------------------------------------------------------------
+
+struct TTimings {
+    double Median = 0;
+    double Fastest = 0;
+    double Slowest = 0;
+};
+
+TTimings Summarize(std::vector<double> Samples) {
+    std::sort(Samples.begin(), Samples.end());
+    const std::size_t Mid = Samples.size() / 2;
+    const double Median =
+        Samples.size() % 2 ? Samples[Mid] : (Samples[Mid - 1] + Samples[Mid]) / 2;
+    return {Median, Samples.front(), Samples.back()};
+}
+
+// Runs are interleaved (a b c d, a b c d, ...) so a slow spell of the machine hits
+// every contender alike instead of one of them.
+void TimeAll(std::vector<TContender>& Contenders, int Runs) {
+    for (int Run = 0; Run < Runs; ++Run) {
+        for (TContender& Contender : Contenders) {
+            ThrowIfInterrupted();
+            if (!Contender.Installed) continue;
+            const std::optional<double> Ms = Contender.RunOnce();
+            if (Ms)
+                Contender.Samples.push_back(*Ms);
+            else
+                Contender.Installed = false;
+        }
+    }
+}
+
+// The untimed warm-up: brings the tree into the page and dentry caches and records how
+// many folders each contender lists (find prints the root too).
+void WarmUp(std::vector<TContender>& Contenders, const std::string& Root, TStringList& Scanned,
+            std::vector<std::string>& Walked) {
+    ScanFolders(Root, Scanned);
+    WalkFolders(Root, Walked);
+    Contenders[0].Found = Scanned.size();
+    Contenders[1].Found = Walked.size();
+    if (const auto Lines = CountOutputLines(FindArgv(Root)))
+        Contenders[2].Found = *Lines > 0 ? *Lines - 1 : 0;
+    else
+        Contenders[2].Installed = false;
+    if (const auto Lines = CountOutputLines(FdArgv(Root)))
+        Contenders[3].Found = *Lines;
+    else
+        Contenders[3].Installed = false;
+}
+
+// ---- reporting -----------------------------------------------------------------------
+
+const char* Agreement(const TStringList& Scanned, const std::vector<std::string>& Walked) {
+    if (Scanned == Walked) return "same paths in the same order";
+    std::vector<std::string> A = Scanned;
+    std::vector<std::string> B = Walked;
+    std::sort(A.begin(), A.end());
+    std::sort(B.begin(), B.end());
+    return A == B ? "same paths, different order" : "DIFFERENT PATHS";
+}
+
+void ReportCounts(const TStringList& Scanned, const std::vector<std::string>& Walked,
+                  std::size_t Planned) {
+    if (Scanned.size() != Walked.size())
+        std::printf("!!!! MISMATCH: ScanDirectory found %zu folders, the minimal walker %zu !!!!\n",
+                    Scanned.size(), Walked.size());
+    else
+        std::printf("a and b agree: %zu folders each, %s\n", Scanned.size(),
+                    Agreement(Scanned, Walked));
+    if (Walked.size() != Planned)
+        std::printf("!!!! MISMATCH: the tree has %zu folders, the minimal walker found %zu !!!!\n",
+                    Planned, Walked.size());
+}
+
+void PrintTable(const std::vector<TContender>& Contenders, std::size_t Folders) {
+    std::printf("%-34s %10s %19s %10s %10s %9s\n", "", "median ms", "fastest..slowest", "vs walker",
+                "ns/folder", "folders");
+    const double Walker = Summarize(Contenders[1].Samples).Median;
+    for (const TContender& Contender : Contenders) {
+        if (!Contender.Installed || Contender.Samples.empty()) {
+            std::printf("%-34s %s: not installed\n", Contender.Label.c_str(),
+                        Contender.Label.substr(3, Contender.Label.find(' ', 3) - 3).c_str());
+            continue;
+        }
+        const TTimings Time = Summarize(Contender.Samples);
+        const std::string Found = Contender.Found ? std::to_string(*Contender.Found) : "?";
+        std::printf("%-34s %10.2f %8.2f..%-9.2f %9.2fx %10.0f %9s\n", Contender.Label.c_str(),
+                    Time.Median, Time.Fastest, Time.Slowest, Time.Median / Walker,
+                    Time.Median * 1e6 / static_cast<double>(Folders), Found.c_str());
+    }
+}
+
+std::string Mebibytes(std::optional<std::int64_t> Bytes) {
+    if (!Bytes) return "n/a";
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "%.1f MiB", static_cast<double>(*Bytes) / (1024.0 * 1024.0));
+    return Text;
+}
+
+void ReportMemory(const std::string& Root) {
+    const auto Scan = MeasurePeakGrowth([&Root] {
+        TStringList List;
+        ScanFolders(Root, List);
+    });
+    const auto Walk = MeasurePeakGrowth([&Root] {
+        std::vector<std::string> List;
+        WalkFolders(Root, List);
+    });
+    std::printf("peak memory of one scan, list included (growth of peak RSS in a forked child, "
+                "peak reset via /proc/self/clear_refs): a %s, b %s\n",
+                Mebibytes(Scan).c_str(), Mebibytes(Walk).c_str());
+}
+
+void DescribeTree(const TTreePlan& Plan, const std::string& Root, double Ms) {
+    const std::size_t Total = Plan.Folders.size();
+    std::printf("tree: %zu folders below the root (%zu in .git, %zu in .svn, %zu others; %zu "
+                "checkouts; %d levels), %zu files; made in %.0f ms in %s\n",
+                Total, Plan.GitFolders, Plan.SvnFolders,
+                Total - Plan.GitFolders - Plan.SvnFolders, Plan.Checkouts, Plan.DeepestLevel,
+                (Total + 1) * kFilesPerFolder, Ms, Root.c_str());
+}
+
+// ---- one tree size -------------------------------------------------------------------
+
+struct TGrowthLine {
+    std::size_t Folders;
+    double ScanMs;
+    double WalkMs;
+};
+
+TTreePlan MakeTree(std::size_t Folders, const std::string& Root) {
+    const auto Start = TClock::now();
+    TTreePlan Plan = PlanSourceTree(Folders);
+    CreateTree(Root, Plan);
+    DescribeTree(Plan, Root, MillisecondsSince(Start));
+    return Plan;
+}
+
+TGrowthLine BenchOneSize(std::size_t Folders, int Runs) {
+    std::printf("\n== %zu folders ==\n", Folders);
+    const TTempFolder Temp("varnel-bench-");
+    const std::string& Root = Temp.Path();
+    const std::size_t Planned = MakeTree(Folders, Root).Folders.size();
+
+    std::vector<TContender> Contenders = MakeContenders(Root);
+    {
+        TStringList Scanned;
+        std::vector<std::string> Walked;
+        WarmUp(Contenders, Root, Scanned, Walked);
+        ReportCounts(Scanned, Walked, Planned);
+    }
+    TimeAll(Contenders, Runs);
+    PrintTable(Contenders, Planned);
+    ReportMemory(Root);
+    std::fflush(stdout);
+    return {Planned, Summarize(Contenders[0].Samples).Median,
+            Summarize(Contenders[1].Samples).Median};
+}
+
+void PrintGrowth(const std::vector<TGrowthLine>& Lines) {
+    if (Lines.size() < 2) return;
+    std::printf("\n== growth (flat ns/folder = linear) ==\n%10s %14s %12s %14s %12s\n", "folders",
+                "a median ms", "a ns/folder", "b median ms", "b ns/folder");
+    for (const TGrowthLine& Line : Lines) {
+        const double PerFolder = 1e6 / static_cast<double>(Line.Folders);
+        std::printf("%10zu %14.2f %12.0f %14.2f %12.0f\n", Line.Folders, Line.ScanMs,
+                    Line.ScanMs * PerFolder, Line.WalkMs, Line.WalkMs * PerFolder);
+    }
+}
+
+int RunBenchmark(const std::vector<std::size_t>& Sizes, int Runs) {
+    std::printf("Varnel folder-scan benchmark: median of %d timed runs after one untimed warm-up "
+                "walk; %u CPUs\n",
+                Runs, std::thread::hardware_concurrency());
+    std::vector<TGrowthLine> Growth;
+    for (const std::size_t Size : Sizes) Growth.push_back(BenchOneSize(Size, Runs));
+    PrintGrowth(Growth);
+    return 0;
+}
+
+// ---- the single-job modes, for strace ------------------------------------------------
+
+int MakeTreeOnly(std::size_t Folders, const std::string& Dir) {
+    if (::mkdir(Dir.c_str(), 0755) != 0)
+        throw std::system_error(errno, std::generic_category(), "mkdir " + Dir);
+    MakeTree(Folders, Dir);
+    return 0;
+}
+
+int ScanOnly(const std::string& Root) {
+    TStringList List;
+    ScanFolders(Root, List);
+    std::printf("ScanDirectory: %zu folders\n", List.size());
+    return 0;
+}
+
+int WalkOnly(const std::string& Root) {
+    std::vector<std::string> List;
+    WalkFolders(Root, List);
+    std::printf("minimal walker: %zu folders\n", List.size());
+    return 0;
+}
+
+// ---- command line --------------------------------------------------------------------
+
+const char* const kUsage =
+    "usage: bench_scan [--runs K] [N ...]   benchmark on trees of N folders (default 10000 "
+    "100000)\n"
+    "       bench_scan --make-tree N DIR    only create a tree of N folders in the new folder DIR\n"
+    "       bench_scan --scan-only ROOT     only run ScanDirectory once on ROOT\n"
+    "       bench_scan --walk-only ROOT     only run the minimal walker once on ROOT\n";
+
+struct TUsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::size_t ParseCount(const std::string& Text) {
+    std::size_t Value = 0;
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    if (Error != std::errc() || End != Text.data() + Text.size() || Value == 0)
+        throw TUsageError("not a positive number: " + Text);
+    return Value;
+}
+
+int Run(const std::vector<std::string>& Args) {
+    if (Args.size() == 3 && Args[0] == "--make-tree") return MakeTreeOnly(ParseCount(Args[1]), Args[2]);
+    if (Args.size() == 2 && Args[0] == "--scan-only") return ScanOnly(Args[1]);
+    if (Args.size() == 2 && Args[0] == "--walk-only") return WalkOnly(Args[1]);
+    int Runs = kDefaultRuns;
+    std::vector<std::size_t> Sizes;
+    for (std::size_t I = 0; I < Args.size(); ++I) {
+        if (Args[I] == "--runs" && I + 1 < Args.size())
+            Runs = static_cast<int>(ParseCount(Args[++I]));
+        else if (!Args[I].empty() && Args[I][0] != '-')
+            Sizes.push_back(ParseCount(Args[I]));
+        else
+            throw TUsageError("unknown argument: " + Args[I]);
+    }
+    if (Sizes.empty()) Sizes = {10000, 100000};
+    return RunBenchmark(Sizes, Runs);
+}
+
+}  // namespace
+
+int main(int Argc, char** Argv) {
+    InstallInterruptHandler();
+    try {
+        return Run(std::vector<std::string>(Argv + 1, Argv + Argc));
+    } catch (const TUsageError& Error) {
+        std::fprintf(stderr, "bench_scan: %s\n%s", Error.what(), kUsage);
+        return 2;
+    } catch (const std::exception& Error) {
+        std::fprintf(stderr, "bench_scan: %s\n", Error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,103 @@
+#include "ExternalCommand.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "UniqueFd.h"
+
+extern char** environ;
+
+namespace {
+
+[[noreturn]] void ThrowError(int Error, const std::string& What) {
+    throw std::system_error(Error, std::generic_category(), What);
+}
+
+// posix_spawn's file actions, released when done.
+class TFileActions {
+public:
+    TFileActions() {
+        if (const int Error = posix_spawn_file_actions_init(&FActions)) ThrowError(Error, "spawn setup");
+    }
+    ~TFileActions() { posix_spawn_file_actions_destroy(&FActions); }
+    TFileActions(const TFileActions&) = delete;
+    TFileActions& operator=(const TFileActions&) = delete;
+
+    void OutputToNull() {
+        if (const int Error = posix_spawn_file_actions_addopen(&FActions, STDOUT_FILENO,
+                                                              "/dev/null", O_WRONLY, 0))
+            ThrowError(Error, "spawn setup");
+    }
+    void OutputTo(int Fd) {
+        if (const int Error = posix_spawn_file_actions_adddup2(&FActions, Fd, STDOUT_FILENO))
+            ThrowError(Error, "spawn setup");
+    }
+    const posix_spawn_file_actions_t* Get() const { return &FActions; }
+
+private:
+    posix_spawn_file_actions_t FActions;
+};
+
+// Starts the program; nullopt when it is not on PATH.
+std::optional<pid_t> Spawn(const std::vector<std::string>& Argv, const TFileActions& Actions) {
+    std::vector<std::string> Copy = Argv;  // posix_spawn wants mutable strings
+    std::vector<char*> Pointers;
+    for (std::string& Arg : Copy) Pointers.push_back(Arg.data());
+    Pointers.push_back(nullptr);
+    pid_t Pid = 0;
+    const int Error =
+        posix_spawnp(&Pid, Pointers[0], Actions.Get(), nullptr, Pointers.data(), environ);
+    if (Error == ENOENT) return std::nullopt;
+    if (Error) ThrowError(Error, "spawn " + Argv[0]);
+    return Pid;
+}
+
+int WaitFor(pid_t Pid) {
+    int Status = 0;
+    while (::waitpid(Pid, &Status, 0) < 0)
+        if (errno != EINTR) ThrowError(errno, "waitpid");
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+}
+
+std::size_t CountLines(int Fd) {
+    std::size_t Lines = 0;
+    char Buffer[64 * 1024];
+    for (;;) {
+        const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
+        if (Got == 0) return Lines;
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got < 0) ThrowError(errno, "read pipe");
+        Lines += static_cast<std::size_t>(std::count(Buffer, Buffer + Got, '\n'));
+    }
+}
+
+}  // namespace
+
+std::optional<int> RunDiscardingOutput(const std::vector<std::string>& Argv) {
+    TFileActions Actions;
+    Actions.OutputToNull();
+    const auto Pid = Spawn(Argv, Actions);
+    if (!Pid) return std::nullopt;
+    return WaitFor(*Pid);
+}
+
+std::optional<std::size_t> CountOutputLines(const std::vector<std::string>& Argv) {
+    int Ends[2];
+    if (::pipe2(Ends, O_CLOEXEC) != 0) ThrowError(errno, "pipe");
+    TUniqueFd ReadEnd(Ends[0]);
+    TUniqueFd WriteEnd(Ends[1]);
+    TFileActions Actions;
+    Actions.OutputTo(WriteEnd.Get());
+    const auto Pid = Spawn(Argv, Actions);
+    if (!Pid) return std::nullopt;
+    WriteEnd.Reset();  // the child holds the only write end now: EOF when it exits
+    const std::size_t Lines = CountLines(ReadEnd.Get());
+    WaitFor(*Pid);
+    return Lines;
+}

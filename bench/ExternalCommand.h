@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Runs Argv[0], looked up on PATH, with Argv passed as is (no shell), standard output
+// to /dev/null, and waits for it. Returns its exit status (128 + signal when killed),
+// or nullopt when the program is not installed. Throws std::system_error otherwise.
+std::optional<int> RunDiscardingOutput(const std::vector<std::string>& Argv);
+
+// Like RunDiscardingOutput, but returns the number of lines the program wrote to
+// standard output instead of its exit status.
+std::optional<std::size_t> CountOutputLines(const std::vector<std::string>& Argv);

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Attribute bits of a directory entry, with the Windows values.
+constexpr unsigned faReadOnly = 0x01;
+constexpr unsigned faHidden = 0x02;
+constexpr unsigned faSysFile = 0x04;
+constexpr unsigned faVolumeID = 0x08;
+constexpr unsigned faDirectory = 0x10;
+constexpr unsigned faArchive = 0x20;
+constexpr unsigned faAnyFile = 0x3F;
+// Set on an entry that is a link (symbolic link, junction); a link to a folder also
+// carries faDirectory.
+constexpr unsigned faSymLink = 0x400;
+
+#ifdef _WIN32
+constexpr char PathDelim = '\\';
+#else
+constexpr char PathDelim = '/';
+#endif
+
+// Identity of a file-system object: volume and file number (st_dev/st_ino, or the
+// volume serial and file index on Windows).
+struct TFileId {
+    std::uint64_t Volume = 0;
+    std::uint64_t Index = 0;
+    friend bool operator==(const TFileId&, const TFileId&) = default;
+};
+
+// One entry of an enumeration, and the enumeration's state.
+struct TSearchRec {
+    std::string Name;
+    unsigned Attr = 0;
+    void* FindHandle = nullptr;  // owned by the layer that filled it; see FindClose
+};
+
+// The runtime's file-search layer. Every call returns 0 on success and a non-zero
+// error code otherwise; running out of entries is one of the errors.
+class TFileSearch {
+public:
+    virtual ~TFileSearch() = default;
+
+    // True when Path names an existing object with the directory attribute.
+    virtual bool DirectoryExists(const std::string& Path) = 0;
+    // Pattern is a folder path followed by a name mask ("*.*" or "*" for all). Entries
+    // whose hidden, system, volume or directory bits are not in Attr are held back.
+    virtual int FindFirst(const std::string& Pattern, unsigned Attr, TSearchRec& Rec) = 0;
+    virtual int FindNext(TSearchRec& Rec) = 0;
+    // Releases the enumeration; safe on a record whose FindFirst failed.
+    virtual void FindClose(TSearchRec& Rec) = 0;
+    // Identity of the folder Path names, following links; false when it cannot be had.
+    virtual bool FolderId(const std::string& Path, TFileId& Id) = 0;
+};
+
+// The operating system's own layer.
+TFileSearch& NativeFileSearch();
+
+// The layer in force: the native one unless a TFileSearchOverride is alive.
+TFileSearch& CurrentFileSearch();
+
+// Puts another layer in force for its lifetime (tests inject faults through it).
+class TFileSearchOverride {
+public:
+    explicit TFileSearchOverride(TFileSearch& Layer);
+    ~TFileSearchOverride();
+    TFileSearchOverride(const TFileSearchOverride&) = delete;
+    TFileSearchOverride& operator=(const TFileSearchOverride&) = delete;
+
+private:
+    TFileSearch* FPrevious;
+};
+
+// Free functions over the layer in force, under the runtime's names.
+inline bool DirectoryExists(const std::string& Path) {
+    return CurrentFileSearch().DirectoryExists(Path);
+}
+
+// Closes an enumeration when it goes out of scope, also when an exception passes.
+class TFindGuard {
+public:
+    TFindGuard(TFileSearch& Layer, TSearchRec& Rec) : FLayer(Layer), FRec(Rec) {}
+    ~TFindGuard() { FLayer.FindClose(FRec); }
+    TFindGuard(const TFindGuard&) = delete;
+    TFindGuard& operator=(const TFindGuard&) = delete;
+
+private:
+    TFileSearch& FLayer;
+    TSearchRec& FRec;
+};
+
+// True when the mask Attr holds back an entry with the attributes EntryAttr.
+inline bool HeldBackByMask(unsigned EntryAttr, unsigned Attr) {
+    const unsigned Excluded = ~Attr & (faHidden | faSysFile | faVolumeID | faDirectory);
+    return (EntryAttr & Excluded) != 0;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+// An in-memory file-search layer: folders deliver their entries in the order given,
+// and faults can be put on any folder.
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "FileSearch.h"
+
+class TFakeFileSearch final : public TFileSearch {
+public:
+    // Declares Path ("/"-separated, no final delimiter) and its ancestors below the root,
+    // each folder listing its subfolders in the order they are first declared.
+    void Folder(const std::string& Path) { Add(Native(Path), faDirectory); }
+    void File(const std::string& Path) { Add(Native(Path), faArchive); }
+
+    // The enumeration of Folder cannot start.
+    void FailStart(const std::string& Folder) { FFailStart.insert(Key(Folder)); }
+    // Fetching entry number N (0-based, "." and ".." included) of Folder fails.
+    void FailFetch(const std::string& Folder, std::size_t N) { FFailFetch[Key(Folder)] = N; }
+    // Fetching entry number N of Folder throws.
+    void ThrowAtFetch(const std::string& Folder, std::size_t N) { FThrowFetch[Key(Folder)] = N; }
+
+    int OpenEnumerations() const { return FOpen; }
+    int Started() const { return FStarted; }
+
+    bool DirectoryExists(const std::string& Path) override {
+        return FFolders.count(WithDelim(Path)) != 0;
+    }
+
+    int FindFirst(const std::string& Pattern, unsigned, TSearchRec& Rec) override {
+        Rec.FindHandle = nullptr;
+        const std::string Folder = Pattern.substr(0, Pattern.rfind(PathDelim) + 1);
+        if (!FFolders.count(Folder) || FFailStart.count(Folder)) return 3;
+        auto* E = new TEnumeration{Folder, 0};
+        Rec.FindHandle = E;
+        ++FOpen;
+        ++FStarted;
+        return Deliver(*E, Rec);
+    }
+
+    int FindNext(TSearchRec& Rec) override {
+        auto* E = static_cast<TEnumeration*>(Rec.FindHandle);
+        return E ? Deliver(*E, Rec) : 6;
+    }
+
+    void FindClose(TSearchRec& Rec) override {
+        if (!Rec.FindHandle) return;
+        delete static_cast<TEnumeration*>(Rec.FindHandle);
+        Rec.FindHandle = nullptr;
+        --FOpen;
+    }
+
+    bool FolderId(const std::string&, TFileId&) override { return false; }
+
+    static std::string Native(std::string Path) {
+        for (char& C : Path)
+            if (C == '/') C = PathDelim;
+        return Path;
+    }
+
+private:
+    struct TEntry {
+        std::string Name;
+        unsigned Attr;
+    };
+    struct TEnumeration {
+        std::string Folder;
+        std::size_t Next;
+    };
+
+    static std::string WithDelim(const std::string& Path) {
+        return !Path.empty() && Path.back() == PathDelim ? Path : Path + PathDelim;
+    }
+    static std::string Key(const std::string& Folder) { return WithDelim(Native(Folder)); }
+
+    // What every folder delivers first, as real file systems do.
+    static std::vector<TEntry> Dots() { return {{".", faDirectory}, {"..", faDirectory}}; }
+
+    void Add(const std::string& Path, unsigned Attr) {
+        const auto Cut = Path.rfind(PathDelim);
+        const std::string Parent = Path.substr(0, Cut + 1);
+        const std::string Name = Path.substr(Cut + 1);
+        if (!FFolders.count(Parent)) {
+            if (Cut != std::string::npos && Cut > 0) Add(Path.substr(0, Cut), faDirectory);
+            FFolders.try_emplace(Parent, Dots());
+        }
+        auto& Entries = FFolders[Parent];
+        for (const TEntry& Entry : Entries)
+            if (Entry.Name == Name) return;
+        Entries.push_back({Name, Attr});
+        if (Attr & faDirectory) FFolders.try_emplace(Path + PathDelim, Dots());
+    }
+
+    int Deliver(TEnumeration& E, TSearchRec& Rec) {
+        const std::size_t N = E.Next++;
+        if (auto It = FThrowFetch.find(E.Folder); It != FThrowFetch.end() && It->second == N)
+            throw std::runtime_error("injected fault in " + E.Folder);
+        if (auto It = FFailFetch.find(E.Folder); It != FFailFetch.end() && It->second == N)
+            return 5;
+        const auto& Entries = FFolders.at(E.Folder);
+        if (N >= Entries.size()) return 18;
+        Rec.Name = Entries[N].Name;
+        Rec.Attr = Entries[N].Attr;
+        return 0;
+    }
+
+    std::map<std::string, std::vector<TEntry>> FFolders;
+    std::set<std::string> FFailStart;
+    std::map<std::string, std::size_t> FFailFetch;
+    std::map<std::string, std::size_t> FThrowFetch;
+    int FOpen = 0;
+    int FStarted = 0;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+// A temporary folder tree made by a test and removed with it.
+
+#include <atomic>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "FileSearch.h"
+
+class TTempTree {
+public:
+    TTempTree() {
+        static std::atomic<unsigned> Counter{0};
+        std::random_device Random;
+        const auto Name = "varnel-test-" + std::to_string(Random()) + "-" + std::to_string(++Counter);
+        FRoot = std::filesystem::temp_directory_path() / Name;
+        std::filesystem::create_directories(FRoot);
+    }
+    ~TTempTree() {
+        std::error_code Ignored;
+        std::filesystem::remove_all(FRoot, Ignored);
+    }
+    TTempTree(const TTempTree&) = delete;
+    TTempTree& operator=(const TTempTree&) = delete;
+
+    // The root folder, without a final delimiter.
+    std::string Root() const { return FRoot.string(); }
+
+    // Rel uses "/" between its components; the result uses the platform's delimiter.
+    std::string Path(const std::string& Rel) const { return Root() + PathDelim + Native(Rel); }
+
+    void Folder(const std::string& Rel) const { std::filesystem::create_directories(Path(Rel)); }
+    void File(const std::string& Rel) const {
+        std::filesystem::create_directories(std::filesystem::path(Path(Rel)).parent_path());
+        std::FILE* F = std::fopen(Path(Rel).c_str(), "wb");
+        if (F) std::fclose(F);
+    }
+    // A link to a folder; false where the platform or its rights do not allow one.
+    bool FolderLink(const std::string& Rel, const std::string& Target) const {
+        std::error_code Error;
+        std::filesystem::create_directory_symlink(Target, Path(Rel), Error);
+        return !Error;
+    }
+
+    // Turns "/"-separated relative paths into the platform's form.
+    static std::string Native(std::string Rel) {
+        for (char& C : Rel)
+            if (C == '/') C = PathDelim;
+        return Rel;
+    }
+
+private:
+    std::filesystem::path FRoot;
+};
