@@ -42,16 +42,33 @@ void ScanFolders(const std::string& Root, TStringList& List) {
     ScanDirectory(Root, true, &List, "", "", true);
 }
 
-std::vector<std::string> FindArgv(const std::string& Root) { return {"find", Root, "-type", "d"}; }
+using TLister = void (*)(const std::string& Root, std::vector<std::string>& List);
 
-std::vector<std::string> FdArgv(const std::string& Root) {
-    return {"fdfind", "-t", "d", "-H", "-I", "-u", ".", Root};
+struct TContender {
+    std::string Label;
+    TLister Lister = nullptr;            // runs in this process, or
+    std::vector<std::string> Argv{};     // runs as a program, Argv[0] looked up on PATH
+    std::size_t RootLines = 0;           // output lines naming the root, not a folder below it
+    std::optional<std::size_t> Found{};  // folders listed, from the warm-up
+    std::vector<double> Samples{};       // milliseconds
+    bool Installed = true;
+};
+
+// Positions in MakeContenders' list.
+enum : std::size_t { kScanner, kWalker };
+
+std::vector<TContender> MakeContenders(const std::string& Root) {
+    return {
+        {.Label = "a  ScanDirectory, folders only", .Lister = ScanFolders},
+        {.Label = "b  minimal walker, 1 thread", .Lister = WalkFolders},
+        {.Label = "c  find ROOT -type d", .Argv = {"find", Root, "-type", "d"}, .RootLines = 1},
+        {.Label = "d  fdfind -t d -H -I -u . ROOT",
+         .Argv = {"fdfind", "-t", "d", "-H", "-I", "-u", ".", Root}},
+    };
 }
 
-// Times one call of a lister; the list is destroyed after the clock stops, as a caller
-// would keep it.
-template <class TLister>
-double TimeListing(TLister&& Lister, const std::string& Root) {
+// The list is destroyed after the clock stops, as a caller would keep it.
+double TimeListing(TLister Lister, const std::string& Root) {
     std::vector<std::string> List;
     const auto Start = TClock::now();
     Lister(Root, List);
@@ -63,29 +80,15 @@ std::optional<double> TimeCommand(const std::vector<std::string>& Argv) {
     const std::optional<int> Status = RunDiscardingOutput(Argv);
     const double Ms = MillisecondsSince(Start);
     if (!Status) return std::nullopt;
-    if (*Status != 0) std::fprintf(stderr, "warning: %s exited with %d\n", Argv[0].c_str(), *Status);
+    if (*Status != 0)
+        std::fprintf(stderr, "warning: %s exited with %d\n", Argv[0].c_str(), *Status);
     return Ms;
 }
 
-struct TContender {
-    std::string Label;
-    std::function<std::optional<double>()> RunOnce;  // milliseconds; nullopt: not installed
-    std::optional<std::size_t> Found;                // folders it lists, from the warm-up
-    std::vector<double> Samples;
-    bool Installed = true;
-};
-
-std::vector<TContender> MakeContenders(const std::string& Root) {
-    std::vector<TContender> All;
-    All.push_back({"a  ScanDirectory, folders only",
-                   [Root] { return TimeListing(ScanFolders, Root); }, {}, {}, true});
-    All.push_back({"b  minimal walker, 1 thread",
-                   [Root] { return TimeListing(WalkFolders, Root); }, {}, {}, true});
-    All.push_back({"c  find ROOT -type d", [Root] { return TimeCommand(FindArgv(Root)); }, {}, {},
-                   true});
-    All.push_back({"d  fdfind -t d -H -I -u . ROOT", [Root] { return TimeCommand(FdArgv(Root)); },
-                   {}, {}, true});
-    return All;
+// Milliseconds of one run; nullopt when the program is not installed.
+std::optional<double> TimeOnce(const TContender& Contender, const std::string& Root) {
+    if (Contender.Lister) return TimeListing(Contender.Lister, Root);
+    return TimeCommand(Contender.Argv);
 }
 
 // ---- measuring -----------------------------------------------------------------------
@@ -99,20 +102,18 @@ struct TTimings {
 TTimings Summarize(std::vector<double> Samples) {
     std::sort(Samples.begin(), Samples.end());
     const std::size_t Mid = Samples.size() / 2;
-    const double Median =
-        Samples.size() % 2 ? Samples[Mid] : (Samples[Mid - 1] + Samples[Mid]) / 2;
+    const double Median = Samples.size() % 2 ? Samples[Mid] : (Samples[Mid - 1] + Samples[Mid]) / 2;
     return {Median, Samples.front(), Samples.back()};
 }
 
 // Runs are interleaved (a b c d, a b c d, ...) so a slow spell of the machine hits
 // every contender alike instead of one of them.
-void TimeAll(std::vector<TContender>& Contenders, int Runs) {
+void TimeAll(std::vector<TContender>& Contenders, const std::string& Root, int Runs) {
     for (int Run = 0; Run < Runs; ++Run) {
         for (TContender& Contender : Contenders) {
             ThrowIfInterrupted();
             if (!Contender.Installed) continue;
-            const std::optional<double> Ms = Contender.RunOnce();
-            if (Ms)
+            if (const std::optional<double> Ms = TimeOnce(Contender, Root))
                 Contender.Samples.push_back(*Ms);
             else
                 Contender.Installed = false;
@@ -121,21 +122,20 @@ void TimeAll(std::vector<TContender>& Contenders, int Runs) {
 }
 
 // The untimed warm-up: brings the tree into the page and dentry caches and records how
-// many folders each contender lists (find prints the root too).
+// many folders each contender lists. Scanned and Walked are kept for comparison.
 void WarmUp(std::vector<TContender>& Contenders, const std::string& Root, TStringList& Scanned,
             std::vector<std::string>& Walked) {
     ScanFolders(Root, Scanned);
+    Contenders[kScanner].Found = Scanned.size();
     WalkFolders(Root, Walked);
-    Contenders[0].Found = Scanned.size();
-    Contenders[1].Found = Walked.size();
-    if (const auto Lines = CountOutputLines(FindArgv(Root)))
-        Contenders[2].Found = *Lines > 0 ? *Lines - 1 : 0;
-    else
-        Contenders[2].Installed = false;
-    if (const auto Lines = CountOutputLines(FdArgv(Root)))
-        Contenders[3].Found = *Lines;
-    else
-        Contenders[3].Installed = false;
+    Contenders[kWalker].Found = Walked.size();
+    for (TContender& Contender : Contenders) {
+        if (Contender.Argv.empty()) continue;
+        if (const auto Lines = CountOutputLines(Contender.Argv))
+            Contender.Found = *Lines - std::min(*Lines, Contender.RootLines);
+        else
+            Contender.Installed = false;
+    }
 }
 
 // ---- reporting -----------------------------------------------------------------------
@@ -165,11 +165,11 @@ void ReportCounts(const TStringList& Scanned, const std::vector<std::string>& Wa
 void PrintTable(const std::vector<TContender>& Contenders, std::size_t Folders) {
     std::printf("%-34s %10s %19s %10s %10s %9s\n", "", "median ms", "fastest..slowest", "vs walker",
                 "ns/folder", "folders");
-    const double Walker = Summarize(Contenders[1].Samples).Median;
+    const double Walker = Summarize(Contenders[kWalker].Samples).Median;
     for (const TContender& Contender : Contenders) {
-        if (!Contender.Installed || Contender.Samples.empty()) {
+        if (!Contender.Installed) {
             std::printf("%-34s %s: not installed\n", Contender.Label.c_str(),
-                        Contender.Label.substr(3, Contender.Label.find(' ', 3) - 3).c_str());
+                        Contender.Argv[0].c_str());
             continue;
         }
         const TTimings Time = Summarize(Contender.Samples);
@@ -196,18 +196,19 @@ void ReportMemory(const std::string& Root) {
         std::vector<std::string> List;
         WalkFolders(Root, List);
     });
-    std::printf("peak memory of one scan, list included (growth of peak RSS in a forked child, "
-                "peak reset via /proc/self/clear_refs): a %s, b %s\n",
-                Mebibytes(Scan).c_str(), Mebibytes(Walk).c_str());
+    std::printf(
+        "peak memory of one scan, list included (growth of peak RSS in a forked child, "
+        "peak reset via /proc/self/clear_refs): a %s, b %s\n",
+        Mebibytes(Scan).c_str(), Mebibytes(Walk).c_str());
 }
 
 void DescribeTree(const TTreePlan& Plan, const std::string& Root, double Ms) {
     const std::size_t Total = Plan.Folders.size();
-    std::printf("tree: %zu folders below the root (%zu in .git, %zu in .svn, %zu others; %zu "
-                "checkouts; %d levels), %zu files; made in %.0f ms in %s\n",
-                Total, Plan.GitFolders, Plan.SvnFolders,
-                Total - Plan.GitFolders - Plan.SvnFolders, Plan.Checkouts, Plan.DeepestLevel,
-                (Total + 1) * kFilesPerFolder, Ms, Root.c_str());
+    std::printf(
+        "tree: %zu folders below the root (%zu in .git, %zu in .svn, %zu others; %zu "
+        "checkouts; %d levels), %zu files; made in %.0f ms in %s\n",
+        Total, Plan.GitFolders, Plan.SvnFolders, Total - Plan.GitFolders - Plan.SvnFolders,
+        Plan.Checkouts, Plan.DeepestLevel, (Total + 1) * kFilesPerFolder, Ms, Root.c_str());
 }
 
 // ---- one tree size -------------------------------------------------------------------
@@ -239,12 +240,13 @@ TGrowthLine BenchOneSize(std::size_t Folders, int Runs) {
         WarmUp(Contenders, Root, Scanned, Walked);
         ReportCounts(Scanned, Walked, Planned);
     }
-    TimeAll(Contenders, Runs);
+    TimeAll(Contenders, Root, Runs);
     PrintTable(Contenders, Planned);
     ReportMemory(Root);
+    std::printf("removing the tree (ext4 takes a while)...\n");
     std::fflush(stdout);
-    return {Planned, Summarize(Contenders[0].Samples).Median,
-            Summarize(Contenders[1].Samples).Median};
+    return {Planned, Summarize(Contenders[kScanner].Samples).Median,
+            Summarize(Contenders[kWalker].Samples).Median};
 }
 
 void PrintGrowth(const std::vector<TGrowthLine>& Lines) {
@@ -259,9 +261,10 @@ void PrintGrowth(const std::vector<TGrowthLine>& Lines) {
 }
 
 int RunBenchmark(const std::vector<std::size_t>& Sizes, int Runs) {
-    std::printf("Varnel folder-scan benchmark: median of %d timed runs after one untimed warm-up "
-                "walk; %u CPUs\n",
-                Runs, std::thread::hardware_concurrency());
+    std::printf(
+        "Varnel folder-scan benchmark: median of %d timed runs after one untimed warm-up "
+        "walk; %u CPUs\n",
+        Runs, std::thread::hardware_concurrency());
     std::vector<TGrowthLine> Growth;
     for (const std::size_t Size : Sizes) Growth.push_back(BenchOneSize(Size, Runs));
     PrintGrowth(Growth);
@@ -313,7 +316,8 @@ std::size_t ParseCount(const std::string& Text) {
 }
 
 int Run(const std::vector<std::string>& Args) {
-    if (Args.size() == 3 && Args[0] == "--make-tree") return MakeTreeOnly(ParseCount(Args[1]), Args[2]);
+    if (Args.size() == 3 && Args[0] == "--make-tree")
+        return MakeTreeOnly(ParseCount(Args[1]), Args[2]);
     if (Args.size() == 2 && Args[0] == "--scan-only") return ScanOnly(Args[1]);
     if (Args.size() == 2 && Args[0] == "--walk-only") return WalkOnly(Args[1]);
     int Runs = kDefaultRuns;

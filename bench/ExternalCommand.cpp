@@ -21,9 +21,10 @@ namespace {
 
 // posix_spawn's file actions, released when done.
 class TFileActions {
-public:
+  public:
     TFileActions() {
-        if (const int Error = posix_spawn_file_actions_init(&FActions)) ThrowError(Error, "spawn setup");
+        if (const int Error = posix_spawn_file_actions_init(&FActions))
+            ThrowError(Error, "spawn setup");
     }
     ~TFileActions() { posix_spawn_file_actions_destroy(&FActions); }
     TFileActions(const TFileActions&) = delete;
@@ -31,7 +32,7 @@ public:
 
     void OutputToNull() {
         if (const int Error = posix_spawn_file_actions_addopen(&FActions, STDOUT_FILENO,
-                                                              "/dev/null", O_WRONLY, 0))
+                                                               "/dev/null", O_WRONLY, 0))
             ThrowError(Error, "spawn setup");
     }
     void OutputTo(int Fd) {
@@ -40,7 +41,7 @@ public:
     }
     const posix_spawn_file_actions_t* Get() const { return &FActions; }
 
-private:
+  private:
     posix_spawn_file_actions_t FActions;
 };
 

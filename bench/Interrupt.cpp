@@ -7,7 +7,9 @@ namespace {
 
 volatile std::sig_atomic_t GInterrupted = 0;
 
-void OnSignal(int) { GInterrupted = 1; }
+void OnSignal(int) {
+    GInterrupted = 1;
+}
 
 }  // namespace
 

@@ -52,7 +52,7 @@ TKind Classify(int ParentFd, const TRawEntry& Entry) {
 }
 
 class TWalker {
-public:
+  public:
     explicit TWalker(std::vector<std::string>& Out) : FOut(Out) {}
 
     void Walk(const std::string& Root) {
@@ -61,7 +61,7 @@ public:
         if (Fd.Valid()) WalkOpen(Fd.Get(), 0);
     }
 
-private:
+  private:
     std::vector<std::string>& FOut;
     std::string FPath;  // path of the folder being read; grows and shrinks by one name
     // One read buffer per level: a parent's unread records must survive its children.
@@ -103,4 +103,6 @@ private:
 
 }  // namespace
 
-void WalkFolders(const std::string& Root, std::vector<std::string>& Out) { TWalker(Out).Walk(Root); }
+void WalkFolders(const std::string& Root, std::vector<std::string>& Out) {
+    TWalker(Out).Walk(Root);
+}

@@ -59,7 +59,8 @@ std::int64_t MeasureHere(const std::function<void()>& Job) {
 
 std::optional<std::int64_t> MeasurePeakGrowth(const std::function<void()>& Job) {
     int Ends[2];
-    if (::pipe2(Ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    if (::pipe2(Ends, O_CLOEXEC) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe");
     TUniqueFd ReadEnd(Ends[0]);
     TUniqueFd WriteEnd(Ends[1]);
     const pid_t Pid = ::fork();

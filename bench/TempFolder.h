@@ -5,7 +5,7 @@
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it when the
 // object dies, so an error or an interrupt leaves no tree behind.
 class TTempFolder {
-public:
+  public:
     explicit TTempFolder(const std::string& Prefix);
     ~TTempFolder();
     TTempFolder(const TTempFolder&) = delete;
@@ -13,6 +13,6 @@ public:
 
     const std::string& Path() const { return FPath; }
 
-private:
+  private:
     std::string FPath;
 };

@@ -21,7 +21,7 @@ constexpr std::uint64_t kSeed = 0x5661726e656c3031;  // fixed: every run builds 
 // splitmix64: small, fast, and the same sequence with every compiler and standard
 // library (the std distributions are not portable).
 class TRandom {
-public:
+  public:
     explicit TRandom(std::uint64_t Seed) : FState(Seed) {}
 
     std::uint64_t Next() {
@@ -37,28 +37,28 @@ public:
     // Uniform in [0, 1).
     double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
 
-private:
+  private:
     std::uint64_t FState;
 };
 
 const char* const kFolderWords[] = {
-    "src",       "include",  "lib",       "tests",      "docs",      "source",   "common",
-    "utils",     "core",     "net",       "ui",         "forms",     "dialogs",  "resources",
-    "images",    "icons",    "packages",  "components", "examples",  "demos",    "tools",
-    "build",     "runtime",  "design",    "data",       "db",        "xml",      "json",
-    "http",      "crypto",   "graphics",  "controls",   "platform",  "win32",    "win64",
-    "linux",     "macos",    "android",   "ios",        "generics",  "system",   "classes",
-    "internal",  "private",  "public",    "api",        "client",    "server",   "model",
-    "view",      "vendor",   "legacy",    "experiments", "help",     "locale",   "fonts",
-    "templates", "fixtures", "benchmarks", "scripts",   "config",    "plugins",  "widgets",
-    "parsers",   "streams",  "threads",   "memory",     "io",        "math",     "text",
+    "src",       "include",  "lib",        "tests",       "docs",     "source",  "common",
+    "utils",     "core",     "net",        "ui",          "forms",    "dialogs", "resources",
+    "images",    "icons",    "packages",   "components",  "examples", "demos",   "tools",
+    "build",     "runtime",  "design",     "data",        "db",       "xml",     "json",
+    "http",      "crypto",   "graphics",   "controls",    "platform", "win32",   "win64",
+    "linux",     "macos",    "android",    "ios",         "generics", "system",  "classes",
+    "internal",  "private",  "public",     "api",         "client",   "server",  "model",
+    "view",      "vendor",   "legacy",     "experiments", "help",     "locale",  "fonts",
+    "templates", "fixtures", "benchmarks", "scripts",     "config",   "plugins", "widgets",
+    "parsers",   "streams",  "threads",    "memory",      "io",       "math",    "text",
 };
 constexpr std::size_t kWordCount = std::size(kFolderWords);
 
 enum class TCheckoutKind { Git, Svn, Plain };
 
 class TTreePlanner {
-public:
+  public:
     explicit TTreePlanner(std::size_t Count) : FRandom(kSeed), FCount(Count) {}
 
     TTreePlan Run() {
@@ -67,7 +67,7 @@ public:
         return std::move(FPlan);
     }
 
-private:
+  private:
     TRandom FRandom;
     std::size_t FCount;
     TTreePlan FPlan;
@@ -186,19 +186,21 @@ private:
     std::size_t PickFanOut(std::size_t Budget, int Depth) {
         const int LevelsLeft = kMaxTreeDepth - Depth;
         if (LevelsLeft == 1) return Budget;
-        const double Typical = std::pow(static_cast<double>(Budget), 1.0 / std::min(LevelsLeft, 4));
+        // The 2.5th root puts most folders four to six levels down, as in real trees.
+        const double RootDegree = std::min(static_cast<double>(LevelsLeft), 2.5);
+        const double Typical = std::pow(static_cast<double>(Budget), 1.0 / RootDegree);
         const double Spread = 0.4 + 1.6 * FRandom.Unit();
         const auto FanOut = static_cast<std::size_t>(std::lround(Typical * Spread));
         return std::clamp<std::size_t>(FanOut, 1, Budget);
     }
 
-    // Cubed weights: a few children get most of the subtree, most get little or none.
+    // Squared weights: a few children get most of the subtree, most get little or none.
     std::vector<std::size_t> SplitBudget(std::size_t Budget, std::size_t Parts) {
         std::vector<double> Weights(Parts);
         double Total = 0;
         for (double& Weight : Weights) {
             const double Draw = FRandom.Unit();
-            Weight = Draw * Draw * Draw;
+            Weight = Draw * Draw;
             Total += Weight;
         }
         std::vector<std::size_t> Shares(Parts, 0);
@@ -224,29 +226,29 @@ TUniqueFd OpenFolder(int ParentFd, const std::string& Name) {
     return Fd;
 }
 
-// A few dozen to a few hundred bytes, varying with the folder so sizes are not uniform.
-void WriteSmallFiles(int FolderFd, std::size_t Seed) {
+// A folder scan only meets the files' directory entries, so the files stay empty:
+// with content, ext4 took 53 s instead of 19 s to delete a 100k-folder tree here.
+void CreateFiles(int FolderFd) {
     static const char* const kNames[kFilesPerFolder] = {"readme.txt", "main.cpp", "main.h"};
-    static const std::string kText(512, 'x');
-    for (int I = 0; I < kFilesPerFolder; ++I) {
-        TUniqueFd File(::openat(FolderFd, kNames[I], O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-        if (!File.Valid()) ThrowErrno("create file", kNames[I]);
-        const std::size_t Length = 40 + (Seed * 7 + static_cast<std::size_t>(I) * 131) % 400;
-        if (::write(File.Get(), kText.data(), Length) != static_cast<ssize_t>(Length))
-            ThrowErrno("write file", kNames[I]);
+    for (const char* Name : kNames) {
+        const TUniqueFd File(
+            ::openat(FolderFd, Name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (!File.Valid()) ThrowErrno("create file", Name);
     }
 }
 
 }  // namespace
 
-TTreePlan PlanSourceTree(std::size_t Count) { return TTreePlanner(Count).Run(); }
+TTreePlan PlanSourceTree(std::size_t Count) {
+    return TTreePlanner(Count).Run();
+}
 
 void CreateTree(const std::string& Root, const TTreePlan& Plan) {
     // Handles of the folders on the path to the current one, by depth: each folder is
     // made relative to its parent's handle, so the kernel never re-resolves a path.
     std::vector<TUniqueFd> OpenByDepth(kMaxTreeDepth + 1);
     OpenByDepth[0] = OpenFolder(AT_FDCWD, Root);
-    WriteSmallFiles(OpenByDepth[0].Get(), 0);
+    CreateFiles(OpenByDepth[0].Get());
     for (std::size_t I = 0; I < Plan.Folders.size(); ++I) {
         ThrowIfInterrupted();
         const TPlannedFolder& Folder = Plan.Folders[I];
@@ -254,6 +256,6 @@ void CreateTree(const std::string& Root, const TTreePlan& Plan) {
         if (::mkdirat(ParentFd, Folder.Name.c_str(), 0755) != 0) ThrowErrno("mkdir", Folder.Name);
         TUniqueFd& Own = OpenByDepth[static_cast<std::size_t>(Folder.Depth)];
         Own = OpenFolder(ParentFd, Folder.Name);
-        WriteSmallFiles(Own.Get(), I + 1);
+        CreateFiles(Own.Get());
     }
 }

@@ -11,7 +11,7 @@ constexpr std::uint32_t kTreeRoot = UINT32_MAX;
 // Deepest level a planned folder sits at (1 = directly below the root).
 constexpr int kMaxTreeDepth = 8;
 
-// Files CreateTree puts in every folder, the root included.
+// Empty files CreateTree puts in every folder, the root included.
 constexpr int kFilesPerFolder = 3;
 
 struct TPlannedFolder {
@@ -35,6 +35,6 @@ struct TTreePlan {
 // tree, and a smaller tree is the beginning of a larger one.
 TTreePlan PlanSourceTree(std::size_t Count);
 
-// Creates Plan below the existing, empty folder Root, with kFilesPerFolder small files
+// Creates Plan below the existing, empty folder Root, with kFilesPerFolder empty files
 // in every folder, Root included. Throws std::system_error when the file system refuses.
 void CreateTree(const std::string& Root, const TTreePlan& Plan);

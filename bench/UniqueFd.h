@@ -6,7 +6,7 @@
 
 // Owns a file descriptor and closes it when it goes out of scope.
 class TUniqueFd {
-public:
+  public:
     TUniqueFd() = default;
     explicit TUniqueFd(int Fd) : FFd(Fd) {}
     ~TUniqueFd() { Reset(); }
@@ -25,6 +25,6 @@ public:
         FFd = Fd;
     }
 
-private:
+  private:
     int FFd = -1;
 };

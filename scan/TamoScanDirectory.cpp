@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "FileSearch.h"
@@ -10,8 +11,10 @@ namespace {
 
 #ifdef _WIN32
 constexpr const char* KExtensionStops = ".\\:";
+constexpr const char* KDelimiter = "\\";
 #else
 constexpr const char* KExtensionStops = "./";
+constexpr const char* KDelimiter = "/";
 #endif
 
 // The part of Name from its last dot on, or empty when there is none.
@@ -22,6 +25,15 @@ std::string ExtensionOf(const std::string& Name) {
 }
 
 bool IsSelfOrParent(const std::string& Name) { return Name == "." || Name == ".."; }
+
+// Folder followed by Name, allocated to its exact size: the list holds one such string
+// per folder, and a plain concatenation would leave up to half of each unused.
+std::string Join(const std::string& Folder, const std::string& Name, const char* Tail = "") {
+    std::string Path;
+    Path.reserve(Folder.size() + Name.size() + std::char_traits<char>::length(Tail));
+    Path.append(Folder).append(Name).append(Tail);
+    return Path;
+}
 
 // One folder on the current descent, with its open enumeration.
 struct TFolderFrame {
@@ -54,7 +66,7 @@ public:
             const bool Skip = IsSelfOrParent(Frame.Rec.Name);
             if (!Skip && !Frame.SubtreeListed) {
                 Frame.SubtreeListed = true;
-                if (ShouldDescend(Frame) && Open(Frame.Folder + Frame.Rec.Name + PathDelim))
+                if (ShouldDescend(Frame) && Open(Join(Frame.Folder, Frame.Rec.Name, KDelimiter)))
                     continue;
             }
             if (!Skip) Consider(Frame);
@@ -67,14 +79,14 @@ private:
     // Starts listing Folder; false when it cannot be listed.
     bool Open(std::string Folder) {
         auto Frame = std::make_unique<TFolderFrame>(FLayer, std::move(Folder));
-        if (FLayer.FindFirst(Frame->Folder + "*.*", faAnyFile, Frame->Rec) != 0) return false;
+        if (FLayer.FindFirst(Join(Frame->Folder, "*.*"), faAnyFile, Frame->Rec) != 0) return false;
         FStack.push_back(std::move(Frame));
         return true;
     }
 
     bool ShouldDescend(TFolderFrame& Frame) {
         if (!FRecursive || !(Frame.Rec.Attr & faDirectory)) return false;
-        return !(Frame.Rec.Attr & faSymLink) || !LeadsBackUp(Frame.Folder + Frame.Rec.Name);
+        return !(Frame.Rec.Attr & faSymLink) || !LeadsBackUp(Join(Frame.Folder, Frame.Rec.Name));
     }
 
     // True when the link at LinkPath points at a folder on the current descent: going
@@ -98,7 +110,7 @@ private:
         if (!FExtension.empty() && ExtensionOf(Rec.Name) != FExtension) return;
         if (!FFileName.empty() && Rec.Name != FFileName) return;
         if (FDirectoriesOnly && !(Rec.Attr & faDirectory)) return;
-        FList.push_back(Frame.Folder + Rec.Name);
+        FList.push_back(Join(Frame.Folder, Rec.Name));
     }
 
     TFileSearch& FLayer;
