@@ -1,0 +1,79 @@
+// The exclusion filter: from the filter text to the list of substrings, the test of a
+// path against it, and the trimming of the library-path line.
+
+#include <gtest/gtest.h>
+
+#include "FilterText.h"
+#include "Unit1.h"
+
+namespace {
+
+struct TFilterCase {
+    const char* Title;
+    std::string Filter;
+    TStringList Items;
+};
+
+void PrintTo(const TFilterCase& Case, std::ostream* Out) { *Out << Case.Title; }
+
+class ExclusionListFromText : public ::testing::TestWithParam<TFilterCase> {};
+
+TEST_P(ExclusionListFromText, SplitsAtCommasOnly) {
+    EXPECT_EQ(ExclusionList(GetParam().Filter), GetParam().Items);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExclusionListFromText,
+    ::testing::Values(
+        TFilterCase{"EmptyGivesOneEmptyItem", "", {""}},
+        TFilterCase{"One", ".svn", {".svn"}},
+        TFilterCase{"Two", ".svn,__history", {".svn", "__history"}},
+        TFilterCase{"SpacesAreKept", "a, b ", {"a", " b "}},
+        TFilterCase{"OnlyCommas", ",,", {"", "", ""}},
+        TFilterCase{"TrailingComma", "a,", {"a", ""}},
+        TFilterCase{"QuoteInside", "x\"y", {"x", "y\""}},
+        TFilterCase{"DoubledQuoteInside", "a\"\"b", {"a\"b"}},
+        TFilterCase{"Cyrillic", "старое,копия", {"старое", "копия"}}),
+    [](const ::testing::TestParamInfo<TFilterCase>& Info) { return Info.param.Title; });
+
+struct TPassCase {
+    const char* Title;
+    std::string Filter;
+    std::string Path;
+    bool Passes;
+};
+
+void PrintTo(const TPassCase& Case, std::ostream* Out) { *Out << Case.Title; }
+
+class PathAgainstFilter : public ::testing::TestWithParam<TPassCase> {};
+
+TEST_P(PathAgainstFilter, PassesWhenNoItemOccurs) {
+    const TPassCase& Case = GetParam();
+    EXPECT_EQ(TMainForm::PathPassesFilter(ExclusionList(Case.Filter), Case.Path), Case.Passes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathAgainstFilter,
+    ::testing::Values(
+        TPassCase{"ItemInTheMiddle", ".svn", "/p/.svn/text-base", false},
+        TPassCase{"ItemAtTheEnd", ".svn", "/p/.svn", false},
+        TPassCase{"NoItem", ".svn", "/p/Lib", true},
+        TPassCase{"CaseSensitive", ".SVN", "/p/.svn", true},
+        TPassCase{"SecondItem", "x,Lib", "/p/Lib", false},
+        TPassCase{"EmptyFilterExcludesNothing", "", "/p/Lib", true},
+        TPassCase{"CommasExcludeNothing", ",,,", "/p/Lib", true},
+        TPassCase{"LeadingSpaceNeedsTheSpace", "a, b", "/p/b", true},
+        TPassCase{"LeadingSpaceMatchesWithIt", "a, b", "/p/x b", false},
+        TPassCase{"CyrillicByBytes", "копия", "/p/копия-1", false},
+        TPassCase{"CyrillicOtherCase", "Копия", "/p/копия-1", true}),
+    [](const ::testing::TestParamInfo<TPassCase>& Info) { return Info.param.Title; });
+
+TEST(TrimBlanks, DropsCodesUpTo32AtBothEndsOnly) {
+    EXPECT_EQ(TrimBlanks(" \t/p/a b\r\n"), "/p/a b");
+    EXPECT_EQ(TrimBlanks(std::string("\0x\0", 3)), "x");
+    EXPECT_EQ(TrimBlanks("   "), "");
+    // Bytes of Cyrillic letters are above 127 and must not count as blanks.
+    EXPECT_EQ(TrimBlanks("папка"), "папка");
+}
+
+}  // namespace

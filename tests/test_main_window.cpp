@@ -1,0 +1,219 @@
+// The main window as the user meets it: layout, anchors, tab order, texts, pictures,
+// start state, and the application object's answer to an escaped exception.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <stdexcept>
+
+#include "Application.h"
+#include "Unit1.h"
+
+namespace {
+
+struct TPlacement {
+    const char* Name;
+    QRect Design;
+    QRect Grown;  // after the window grew by 100 x 60
+};
+
+void PrintTo(const TPlacement& Case, std::ostream* Out) { *Out << Case.Name; }
+
+const TPlacement KPlacements[] = {
+    {"Label1", {8, 232, 111, 13}, {8, 232, 111, 13}},
+    {"Label2", {8, 176, 118, 13}, {8, 176, 118, 13}},
+    {"Label3", {8, 96, 42, 13}, {8, 96, 42, 13}},
+    {"Label4", {312, 110, 137, 33}, {412, 110, 137, 33}},
+    {"Label5", {8, 134, 125, 11}, {8, 134, 125, 11}},
+    {"Label6", {8, 8, 337, 13}, {8, 8, 337, 13}},
+    {"Label7", {8, 24, 216, 11}, {8, 24, 216, 11}},
+    {"Label8", {8, 48, 105, 13}, {8, 48, 105, 13}},
+    {"Label9", {312, 190, 163, 33}, {412, 190, 163, 33}},
+    {"Image1", {312, 248, 200, 131}, {412, 248, 200, 131}},
+    {"Image2", {392, 228, 16, 16}, {492, 228, 16, 16}},
+    {"Label10", {312, 150, 145, 22}, {412, 150, 145, 22}},
+    {"Label11", {8, 380, 166, 11}, {8, 440, 166, 11}},
+    {"Image3", {296, 66, 16, 16}, {396, 66, 16, 16}},
+    {"ErrorLabel", {8, 86, 231, 11}, {8, 86, 231, 11}},
+    {"FolderEdit", {8, 64, 289, 21}, {8, 64, 389, 21}},
+    {"ScanButton", {311, 63, 82, 23}, {411, 63, 82, 23}},
+    {"ScanResultMemo", {8, 248, 289, 129}, {8, 248, 389, 189}},
+    {"TypeLibEdit", {8, 192, 289, 21}, {8, 192, 389, 21}},
+    {"FilterEdit", {8, 112, 289, 21}, {8, 112, 389, 21}},
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    }
+    QWidget* Control(const char* Name) const { return Form.findChild<QWidget*>(Name); }
+
+    TMainForm Form;
+};
+
+class Placement : public MainWindow, public ::testing::WithParamInterface<TPlacement> {};
+
+TEST_P(Placement, AtDesignSizeAndAfterGrowing) {
+    QWidget* Widget = Control(GetParam().Name);
+    ASSERT_NE(Widget, nullptr);
+    EXPECT_EQ(Widget->geometry(), GetParam().Design);
+    Form.resize(Form.width() + 100, Form.height() + 60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Widget->geometry(), GetParam().Grown);
+    Form.resize(521, 393);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Widget->geometry(), GetParam().Design);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, Placement, ::testing::ValuesIn(KPlacements),
+                         [](const ::testing::TestParamInfo<TPlacement>& Info) { return Info.param.Name; });
+
+TEST_F(MainWindow, StartsEmptyCentredAndQuiet) {
+    EXPECT_EQ(Form.windowTitle(), "Varnel");
+    EXPECT_EQ(Form.size(), QSize(521, 393));
+    EXPECT_TRUE(Form.FolderEdit->text().isEmpty());
+    EXPECT_TRUE(Form.FilterEdit->text().isEmpty());
+    EXPECT_TRUE(Form.TypeLibEdit->property("text").toString().isEmpty());
+    EXPECT_TRUE(Form.ScanResultMemo->toPlainText().isEmpty());
+    EXPECT_FALSE(Form.ErrorLabel->isVisible());
+    EXPECT_FALSE(Form.Timer->isActive());
+    EXPECT_EQ(Form.Timer->interval(), 3000);
+    const QPoint Centre = Form.screen()->availableGeometry().center();
+    const QPoint Middle = Form.frameGeometry().center();
+    EXPECT_LE((Middle - Centre).manhattanLength(), 4) << Middle.x() << "," << Middle.y();
+}
+
+TEST_F(MainWindow, TabKeyWalksTheFieldsInOrder) {
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    Form.FolderEdit->setFocus();
+    std::vector<QString> Chain;
+    for (int I = 0; I < 5; ++I) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        Chain.push_back(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(Chain, (std::vector<QString>{"FolderEdit", "ScanButton", "ScanResultMemo", "TypeLibEdit",
+                                           "FilterEdit"}));
+    EXPECT_EQ(QApplication::focusWidget(), Form.FolderEdit);
+}
+
+TEST_F(MainWindow, TextsAsWritten) {
+    const std::pair<const char*, const char*> Texts[] = {
+        {"Label1", "Были найдены папки:"},
+        {"Label2", "Delphi Type Library код:"},
+        {"Label3", "Фильтр:"},
+        {"Label4", "Если в пути встретиться эта комбинация, то такой путь не попадет в результат."},
+        {"Label5", "Разделитель \",\" без пробела"},
+        {"Label6", "Введите путь к папке и нажмите кнопку «Сканировать»."},
+        {"Label7", "Подпапки будут просканированы автоматически."},
+        {"Label8", "Папка с исхониками:"},
+        {"Label9", "Скопируйте всё из этой строки и вставьте в Library path в настройках Delphi "
+                   "(Tools - Options - Library path)."},
+        {"Label10", "С помощью фильтра, например, можно убрать папки «.svn»."},
+        {"ErrorLabel", "Меня написали за 15 минут, сам ищи, где накосячил."},
+    };
+    for (const auto& [Name, Text] : Texts) {
+        auto* Label = Form.findChild<QLabel*>(Name);
+        ASSERT_NE(Label, nullptr) << Name;
+        EXPECT_EQ(Label->text(), QString::fromUtf8(Text)) << Name;
+    }
+    EXPECT_EQ(Form.ScanButton->text(), QString::fromUtf8("Сканировать"));
+    EXPECT_FALSE(Form.findChild<QLabel*>("Label11")->text().isEmpty());
+}
+
+// With the form's font, the ink of one-line texts fits their labels, and wrapped texts
+// fit their labels' width and height.
+TEST_F(MainWindow, TextsFitTheirLabels) {
+    for (QLabel* Label : Form.findChildren<QLabel*>()) {
+        if (Label->text().isEmpty()) continue;
+        const QFontMetrics Metrics(Label->font());
+        const std::string Name = Label->objectName().toStdString();
+        if (Label->wordWrap()) {
+            const QRect Needed = Metrics.boundingRect(QRect(0, 0, Label->width(), 1000),
+                                                      Qt::TextWordWrap, Label->text());
+            EXPECT_LE(Needed.width(), Label->width()) << Name;
+            EXPECT_LE(Needed.height(), Label->height()) << Name;
+        } else {
+            EXPECT_LE(Metrics.tightBoundingRect(Label->text()).right(), Label->width() - 1) << Name;
+            EXPECT_LE(Metrics.height(), Label->height()) << Name;
+        }
+    }
+    const QFontMetrics Button(Form.ScanButton->font());
+    EXPECT_LT(Button.horizontalAdvance(Form.ScanButton->text()), Form.ScanButton->width() - 8);
+}
+
+TEST_F(MainWindow, FontsAndColours) {
+    EXPECT_EQ(QFontInfo(Form.font()).family(), "Tahoma");
+    EXPECT_EQ(QFontInfo(Form.font()).pixelSize(), 11);
+    EXPECT_TRUE(Form.Label6->font().bold());
+    for (const char* Name : {"Label4", "Label5", "Label7", "Label9", "Label10", "Label11"}) {
+        auto* Label = Form.findChild<QLabel*>(Name);
+        Label->ensurePolished();
+        EXPECT_EQ(QFontInfo(Label->font()).pixelSize(), 9) << Name;
+        EXPECT_EQ(Label->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80)) << Name;
+    }
+    Form.ErrorLabel->ensurePolished();
+    EXPECT_EQ(QFontInfo(Form.ErrorLabel->font()).pixelSize(), 9);
+    EXPECT_EQ(Form.ErrorLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(QFontInfo(Form.ScanResultMemo->font()).pixelSize(), 9);
+}
+
+TEST_F(MainWindow, PicturesOfTheirSizesArrowsTransparent) {
+    EXPECT_EQ(Form.Image1->pixmap().size(), QSize(200, 131));
+    for (QLabel* Arrow : {Form.Image2, Form.Image3}) {
+        const QImage Image = Arrow->pixmap().toImage();
+        ASSERT_EQ(Image.size(), QSize(16, 16));
+        // The background colour, taken from the bottom-left pixel, is not painted.
+        EXPECT_EQ(qAlpha(Image.pixel(0, 15)), 0);
+        int Opaque = 0;
+        for (int Y = 0; Y < 16; ++Y)
+            for (int X = 0; X < 16; ++X) Opaque += qAlpha(Image.pixel(X, Y)) == 255;
+        EXPECT_GT(Opaque, 10) << "the arrow itself is drawn";
+        EXPECT_LT(Opaque, 16 * 16 / 2);
+    }
+}
+
+// An object whose handler throws, as any handler of the program could.
+class TThrowingHandler : public QObject {
+public:
+    bool event(QEvent* Event) override {
+        if (Event->type() == QEvent::User) throw std::runtime_error("handler failed");
+        return QObject::event(Event);
+    }
+};
+
+QMessageBox* WaitForExceptionBox() {
+    QMessageBox* Box = nullptr;
+    (void)QTest::qWaitFor([&] {
+        for (QWidget* Top : QApplication::topLevelWidgets())
+            if (Top->objectName() == "ExceptionBox" && Top->isVisible())
+                Box = qobject_cast<QMessageBox*>(Top);
+        return Box != nullptr;
+    });
+    return Box;
+}
+
+TEST_F(MainWindow, EscapedExceptionIsShownAndTheProgramGoesOn) {
+    TThrowingHandler Handler;
+    QCoreApplication::postEvent(&Handler, new QEvent(QEvent::User));
+    QMessageBox* Box = WaitForExceptionBox();
+    ASSERT_NE(Box, nullptr);
+    EXPECT_EQ(Box->windowTitle(), "Varnel");
+    EXPECT_EQ(Box->text(), "handler failed");
+    Box->close();
+    QCoreApplication::processEvents();
+    // The event loop still serves the window.
+    Form.FilterEdit->setFocus();
+    QTest::keyClicks(Form.FilterEdit, ".svn");
+    EXPECT_EQ(Form.FilterEdit->text(), ".svn");
+}
+
+}  // namespace

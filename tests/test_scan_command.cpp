@@ -1,0 +1,249 @@
+// The Scan command end to end: real window, real clicks, headless.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+
+#include "FakeFileSearch.h"
+#include "FilterText.h"
+#include "ScanHelpers.h"
+#include "TempTree.h"
+#include "TextBoundary.h"
+#include "Unit1.h"
+
+namespace {
+
+class ScanCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Form.Shaker().setProperty("DelayTime", 1);
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    }
+
+    void Scan(const std::string& Folder, const std::string& Filter = "") {
+        Form.FolderEdit->setText(FromText(Folder));
+        Form.FilterEdit->setText(FromText(Filter));
+        QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+    }
+
+    TStringList MemoLines() const {
+        TStringList Lines;
+        const QString Text = Form.ScanResultMemo->toPlainText();
+        if (Text.isEmpty()) return Lines;
+        for (const QString& Line : Text.split('\n')) Lines.push_back(ToText(Line));
+        return Lines;
+    }
+    std::string LibraryLine() const { return ToText(Form.TypeLibEdit->property("text").toString()); }
+
+    TMainForm Form;
+};
+
+// The delivery order of the file system is fixed here, so the output is exact.
+TEST_F(ScanCommand, RoadOfOneClick) {
+    TFakeFileSearch Fake;
+    Fake.Folder("proj/.svn/text-base");
+    Fake.Folder("proj/Lib/Sub");
+    TFileSearchOverride Use(Fake);
+    Scan("proj", ".svn");
+    const std::string Sub = TTempTree::Native("proj/Lib/Sub");
+    const std::string Lib = TTempTree::Native("proj/Lib");
+    EXPECT_EQ(MemoLines(), (TStringList{Sub, Lib}));
+    EXPECT_EQ(LibraryLine(), Sub + ";" + Lib + ";");
+    EXPECT_FALSE(Form.ErrorLabel->isVisible());
+    EXPECT_EQ(Fake.OpenEnumerations(), 0);
+}
+
+class ScanCommandOnTree : public ScanCommand {
+protected:
+    void SetUp() override {
+        ScanCommand::SetUp();
+        for (const char* Folder : {"proj/.svn/text-base", "proj/Lib/Sub", "proj/Lib/.svn",
+                                   "proj/Папка/Вложенная", "proj/trail "})
+            Tree.Folder(Folder);
+    }
+    std::string Proj() const { return Tree.Path("proj"); }
+    TStringList Relative(const TStringList& Lines) const { return RelativeSorted(Lines, Proj()); }
+
+    TTempTree Tree;
+};
+
+struct TFilterCase {
+    const char* Title;
+    const char* Filter;
+    TStringList Kept;
+};
+
+void PrintTo(const TFilterCase& Case, std::ostream* Out) { *Out << Case.Title; }
+
+class ScanCommandFilters : public ScanCommandOnTree,
+                           public ::testing::WithParamInterface<TFilterCase> {};
+
+TEST_P(ScanCommandFilters, KeepOnlyPathsWithoutAnItem) {
+    Scan(Proj(), GetParam().Filter);
+    const TStringList Lines = MemoLines();
+    EXPECT_EQ(Relative(Lines), GetParam().Kept);
+    EXPECT_TRUE(IsPostOrder(Lines));
+    // The line holds the same folders in the same order, each trimmed and closed by ";".
+    std::string Expected;
+    for (const std::string& Line : Lines) Expected += TrimBlanks(Line) + ";";
+    EXPECT_EQ(LibraryLine(), Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScanCommandFilters,
+    ::testing::Values(
+        TFilterCase{"WorkingCopyDropped", ".svn",
+                    {"Lib", "Lib/Sub", "trail ", "Папка", "Папка/Вложенная"}},
+        TFilterCase{"CaseSensitive", ".SVN",
+                    {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ", "Папка",
+                     "Папка/Вложенная"}},
+        TFilterCase{"EmptyFilterKeepsAll", "",
+                    {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ", "Папка",
+                     "Папка/Вложенная"}},
+        TFilterCase{"OnlyCommasKeepAll", ",,",
+                    {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ", "Папка",
+                     "Папка/Вложенная"}},
+        TFilterCase{"CyrillicItem", ".svn,Папка", {"Lib", "Lib/Sub", "trail "}},
+        TFilterCase{"SpaceBeforeItemIsPartOfIt", ".svn, Lib", {"Lib", "Lib/Sub", "trail ", "Папка", "Папка/Вложенная"}},
+        TFilterCase{"TrailingComma", "Lib,", {".svn", ".svn/text-base", "trail ", "Папка", "Папка/Вложенная"}},
+        TFilterCase{"TypedFolderItselfMatches", "proj", {}}),
+    [](const ::testing::TestParamInfo<TFilterCase>& Info) { return Info.param.Title; });
+
+TEST_F(ScanCommandOnTree, MemoKeepsBlanksTheLineDrops) {
+    Scan(Proj(), ".svn,Lib,Папка");
+    EXPECT_EQ(MemoLines(), TStringList{Tree.Path("proj/trail ")});
+    EXPECT_EQ(LibraryLine(), Tree.Path("proj/trail") + ";");
+}
+
+TEST_F(ScanCommandOnTree, TrailingDelimiterGivesTheSameLines) {
+    Scan(Proj(), ".svn");
+    const TStringList Without = MemoLines();
+    Scan(Proj() + PathDelim, ".svn");
+    EXPECT_EQ(MemoLines(), Without);
+}
+
+TEST_F(ScanCommandOnTree, EveryScanReplacesTheResults) {
+    Scan(Proj());
+    Scan(Tree.Path("proj/Lib"));
+    EXPECT_EQ(RelativeSorted(MemoLines(), Tree.Path("proj/Lib")), (TStringList{".svn", "Sub"}));
+    Scan(Tree.Path("proj/Lib/Sub"));
+    EXPECT_TRUE(MemoLines().empty());
+    EXPECT_EQ(LibraryLine(), "");
+}
+
+TEST_F(ScanCommandOnTree, LongLibraryLineIsNotCut) {
+    const std::string Name(60, 'n');
+    for (int I = 0; I < 700; ++I) Tree.Folder("big/" + Name + std::to_string(I));
+    Scan(Tree.Path("big"));
+    const std::string Line = LibraryLine();
+    EXPECT_GT(Line.size(), 32767u);
+    EXPECT_EQ(MemoLines().size(), 700u);
+    std::string Expected;
+    for (const std::string& Path : MemoLines()) Expected += Path + ";";
+    EXPECT_EQ(Line, Expected);
+}
+
+TEST_F(ScanCommand, InputFieldsTakeLongTexts) {
+    const QString Long(40000, QChar('x'));
+    for (QWidget* Edit : {static_cast<QWidget*>(Form.FolderEdit), static_cast<QWidget*>(Form.FilterEdit),
+                          static_cast<QWidget*>(Form.TypeLibEdit)}) {
+        Edit->setProperty("text", Long);
+        EXPECT_EQ(Edit->property("text").toString().size(), Long.size()) << Edit->objectName().toStdString();
+    }
+}
+
+struct TMissingCase {
+    const char* Title;
+    const char* Rel;  // below the tree; null for the empty text
+};
+
+void PrintTo(const TMissingCase& Case, std::ostream* Out) { *Out << Case.Title; }
+
+class FailedCheck : public ScanCommandOnTree, public ::testing::WithParamInterface<TMissingCase> {};
+
+TEST_P(FailedCheck, ShowsTheNoticeShakesAndKeepsTheResults) {
+    Tree.File("plain.txt");
+    Scan(Proj(), ".svn");
+    const TStringList Before = MemoLines();
+    const std::string LineBefore = LibraryLine();
+    ASSERT_FALSE(Before.empty());
+    const QPoint Start = Form.pos();
+    bool EnabledDuringShake = true;
+    QTimer::singleShot(0, &Form, [&] { EnabledDuringShake = Form.ScanButton->isEnabled(); });
+
+    Scan(GetParam().Rel ? Tree.Path(GetParam().Rel) : "", ".svn");
+
+    EXPECT_TRUE(Form.ErrorLabel->isVisible());
+    EXPECT_TRUE(Form.Timer->isActive());
+    EXPECT_FALSE(EnabledDuringShake);
+    EXPECT_TRUE(Form.ScanButton->isEnabled());
+    EXPECT_EQ(Form.pos(), Start);
+    EXPECT_EQ(MemoLines(), Before);
+    EXPECT_EQ(LibraryLine(), LineBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedCheck,
+                         ::testing::Values(TMissingCase{"EmptyText", nullptr},
+                                           TMissingCase{"MissingFolder", "nowhere"},
+                                           TMissingCase{"PlainFile", "plain.txt"}),
+                         [](const ::testing::TestParamInfo<TMissingCase>& Info) { return Info.param.Title; });
+
+TEST_F(ScanCommandOnTree, NoticeIsHiddenAtStartAndASuccessDoesNotHideIt) {
+    EXPECT_FALSE(Form.ErrorLabel->isVisible());
+    EXPECT_FALSE(Form.Timer->isActive());
+    Scan(Tree.Path("missing"));
+    Scan(Proj());
+    EXPECT_TRUE(Form.ErrorLabel->isVisible());
+    EXPECT_FALSE(MemoLines().empty());
+}
+
+TEST_F(ScanCommand, NoticeGoesThreeSecondsAfterTheFirstOfTwoFailures) {
+    QElapsedTimer Clock;
+    Clock.start();
+    Scan("");
+    QTest::qWait(1000);
+    Scan("");
+    // The second failure did not restart the period (a restart would leave about 3000 ms,
+    // give or take the 5% a coarse timer may shift).
+    EXPECT_LT(Form.Timer->remainingTime(), 2500);
+    EXPECT_TRUE(Form.ErrorLabel->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form.ErrorLabel->isVisible(); }, 5000));
+    // Hidden by the first period's tick, then the timer stays off.
+    EXPECT_GE(Clock.elapsed(), 2700);
+    EXPECT_FALSE(Form.Timer->isActive());
+}
+
+TEST_F(ScanCommand, ExceptionIsShownAndTheWindowGoesOn) {
+    TFakeFileSearch Fake;
+    Fake.Folder("proj/a/b");
+    Fake.Folder("proj/c");
+    {
+        TFileSearchOverride Use(Fake);
+        Scan("proj");
+        ASSERT_EQ(MemoLines().size(), 3u);
+        Fake.ThrowAtFetch("proj/a", 2);
+        Scan("proj");
+    }
+    QMessageBox* Box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        Box = qApp->findChild<QMessageBox*>("ExceptionBox");
+        if (!Box)
+            for (QWidget* Top : QApplication::topLevelWidgets())
+                if (Top->objectName() == "ExceptionBox") Box = qobject_cast<QMessageBox*>(Top);
+        return Box != nullptr;
+    }));
+    EXPECT_EQ(Box->windowTitle(), "Varnel");
+    EXPECT_EQ(Box->text(), "injected fault in " + FromText(TTempTree::Native("proj/a/")));
+    // The failed scan released its enumerations and left the earlier results alone.
+    EXPECT_EQ(Fake.OpenEnumerations(), 0);
+    EXPECT_EQ(MemoLines().size(), 3u);
+    EXPECT_TRUE(Form.ScanButton->isEnabled());
+    Box->close();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "StringList.h"
+
+// The exclusion substrings of the filter text: the pieces between its commas, blanks
+// kept, each quoted before the split so that only the commas divide.
+TStringList ExclusionList(const std::string& FilterText);
+
+// True when Path contains none of the non-empty items of FilterList, byte for byte.
+bool PassesExclusions(const TStringList& FilterList, const std::string& Path);
+
+// Text without the characters of code 0 to 32 at either end.
+std::string TrimBlanks(const std::string& Text);

@@ -1,0 +1,198 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QMenu;
+class QStyleOptionFrame;
+
+// A single-line edit for lines of any length: the library path line of a big tree runs
+// to megabytes, and QLineEdit lays out its whole text on every change and paint (about
+// a second each for 3.4 MB). This edit keeps the text as one QString but lays out only
+// the characters around the visible part, so setting, painting, scrolling and typing
+// cost the same for a hundred characters and for millions, apart from copying or
+// moving the string itself.
+//
+// The view is "first visible character + how many pixels of it are scrolled out on the
+// left"; whenever the caret or the text changes, the view is adjusted by measuring
+// from the caret (or from the end of the text) over no more characters than fill the
+// width. The names follow QLineEdit wherever it has one.
+//
+// Not offered, compared with QLineEdit: right-to-left layout and right or centred
+// alignment (text runs left to right; a right-to-left run inside it is shaped but
+// the caret moves logically), placeholder text, maxLength, validators, input masks,
+// echo modes, clear button and actions, completer, drag and drop of text, overwrite
+// mode, preedit display of input methods (only committed text is inserted), and an
+// accessibility interface for the text. Tabs and line breaks show as spaces. The text
+// is centred on the font's height, where QLineEdit centres on its whole text's ink
+// height when that is taller (a pixel higher with some fonts and texts).
+class TLongLineEdit : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
+    Q_PROPERTY(int cursorPosition READ cursorPosition WRITE setCursorPosition)
+    Q_PROPERTY(bool hasSelectedText READ hasSelectedText)
+    Q_PROPERTY(QString selectedText READ selectedText)
+    Q_PROPERTY(bool modified READ isModified WRITE setModified DESIGNABLE false)
+    Q_PROPERTY(bool undoAvailable READ isUndoAvailable)
+    Q_PROPERTY(bool redoAvailable READ isRedoAvailable)
+
+  public:
+    explicit TLongLineEdit(QWidget* parent = nullptr);
+    explicit TLongLineEdit(const QString& text, QWidget* parent = nullptr);
+    ~TLongLineEdit() override;
+
+    QString text() const { return FText; }
+
+    int cursorPosition() const { return static_cast<int>(FCursor); }
+    void setCursorPosition(int pos);
+    // Position (0..length) nearest to the point, in widget coordinates.
+    int cursorPositionAt(const QPoint& pos);
+    // The caret's rectangle in widget coordinates, whether or not it is being drawn.
+    QRect cursorRect() const;
+
+    void cursorForward(bool mark, int steps = 1);
+    void cursorBackward(bool mark, int steps = 1);
+    void cursorWordForward(bool mark);
+    void cursorWordBackward(bool mark);
+    void backspace();
+    void del();
+    void home(bool mark);
+    void end(bool mark);
+    void insert(const QString& newText);
+
+    bool hasSelectedText() const { return FAnchor != FCursor; }
+    QString selectedText() const;
+    int selectionStart() const;  // -1 without a selection
+    int selectionEnd() const;    // -1 without a selection
+    int selectionLength() const;
+    // Selects length characters from start (backwards for a negative length); the caret
+    // ends at start + length.
+    void setSelection(int start, int length);
+
+    bool isReadOnly() const { return FReadOnly; }
+    void setReadOnly(bool readOnly);
+    bool isModified() const { return FModified; }
+    void setModified(bool modified) { FModified = modified; }
+    bool isUndoAvailable() const { return FHistoryPos > 0; }
+    bool isRedoAvailable() const { return FHistoryPos < FHistory.size(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // The menu a right click opens (Undo, Redo, Cut, Copy, Paste, Delete, Select All);
+    // the caller owns it.
+    QMenu* createStandardContextMenu();
+
+  public slots:
+    // Replaces the whole text, clears the undo history, puts the caret at the end.
+    void setText(const QString& text);
+    void clear();
+    void selectAll();
+    void deselect();
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+
+  signals:
+    void textChanged(const QString& text);  // every change, programmatic ones too
+    void textEdited(const QString& text);   // changes made through editing, not setText/clear
+    void cursorPositionChanged(int oldPos, int newPos);
+    void selectionChanged();
+    void returnPressed();
+    void editingFinished();
+
+  protected:
+    void initStyleOption(QStyleOptionFrame* option) const;
+
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+
+  private:
+    struct TRun;
+    struct TEdit {
+        qsizetype From = 0;
+        QString Removed;
+        QString Inserted;
+        qsizetype CursorBefore = 0;
+        qsizetype AnchorBefore = 0;
+        bool Typing = false;
+    };
+    enum class TChange { Program, Edit, Typing };
+
+    QRect lineRect() const;
+    qreal viewWidth() const;
+    qreal guessChars(qreal width) const;
+    std::unique_ptr<TRun> layOut(qsizetype from, qsizetype to) const;
+    const TRun& viewRun(qreal need) const;
+    std::unique_ptr<TRun> runBefore(qsizetype to, qreal need) const;
+    qreal viewX(const TRun& run, qsizetype pos) const;
+    void updateView() const;
+    void putAtRightEdge(qsizetype pos) const;
+    qsizetype positionAtViewX(qreal x, bool onCharacter) const;
+    qsizetype positionAtPoint(const QPointF& p, bool onCharacter = false);
+
+    qsizetype nextWordStart(qsizetype pos) const;
+    qsizetype previousWordStart(qsizetype pos) const;
+    void selectWordAt(qsizetype pos);
+
+    void moveCaret(qsizetype cursor, qsizetype anchor);
+    void moveCursor(qsizetype pos, bool mark) { moveCaret(pos, mark ? FAnchor : pos); }
+    void replace(qsizetype from, qsizetype to, const QString& with, TChange how);
+    void applyReplace(qsizetype from, qsizetype to, const QString& with, qsizetype cursor,
+                      qsizetype anchor, bool edited);
+    void removeSelection(TChange how);
+    void restartBlink();
+    void stopBlink();
+    void copyToSelectionClipboard() const;
+    bool isEditShortcut(const QKeyEvent* e) const;
+    void autoScroll();
+
+    QString FText;
+    qsizetype FCursor = 0;
+    qsizetype FAnchor = 0;
+    bool FReadOnly = false;
+    bool FModified = false;
+
+    // The view: FFirstVisible's left edge lies FScrollOffset pixels left of the line.
+    mutable qsizetype FFirstVisible = 0;
+    mutable qreal FScrollOffset = 0;
+    mutable bool FViewDirty = true;
+    mutable std::unique_ptr<TRun> FRun;  // laid-out characters around the view
+    quint64 FRevision = 0;               // bumped on every text or font change
+
+    std::vector<TEdit> FHistory;
+    std::size_t FHistoryPos = 0;  // edits before it are done, from it on undone
+    bool FMergeTyping = false;
+
+    QBasicTimer FBlinkTimer;
+    bool FCaretOn = false;
+
+    QBasicTimer FScrollTimer;  // scrolls while a drag stays past an edge
+    QBasicTimer FTripleClickTimer;
+    QPoint FTripleClickPoint;
+    QPointF FDragPoint;
+    bool FSelecting = false;
+    bool FWordSelecting = false;
+    qsizetype FWordStart = 0;
+    qsizetype FWordEnd = 0;
+};

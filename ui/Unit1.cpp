@@ -1,0 +1,87 @@
+#include "Unit1.h"
+
+#include <QScreen>
+
+#include "Anchors.h"
+#include "FileSearch.h"
+#include "FilterText.h"
+#include "Application.h"
+#include "TamoScanDirectory.h"
+#include "TextBoundary.h"
+#include "TransparentPicture.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+// Keeps a control disabled for its lifetime, also when an exception passes.
+class TDisabledWhileAlive {
+public:
+    explicit TDisabledWhileAlive(QWidget* Control) : FControl(Control) { FControl->setEnabled(false); }
+    ~TDisabledWhileAlive() { FControl->setEnabled(true); }
+    TDisabledWhileAlive(const TDisabledWhileAlive&) = delete;
+    TDisabledWhileAlive& operator=(const TDisabledWhileAlive&) = delete;
+
+private:
+    QWidget* FControl;
+};
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* Parent) : THeadShakeForm(Parent), Timer(new QTimer(this)) {
+    setupUi(this);
+    Timer->setObjectName("Timer");
+    Timer->setInterval(3000);
+    ApplyTransparency(this);
+    AttachAnchors(this);
+    // The window opens centred on its screen.
+    if (const QScreen* Screen = screen()) move(Screen->availableGeometry().center() - rect().center());
+    connect(ScanButton, &QPushButton::clicked, this, GuardedHandler([this] { ScanButtonClick(); }));
+    connect(Timer, &QTimer::timeout, this, GuardedHandler([this] { TimerTimer(Timer); }));
+}
+
+void TMainForm::ScanButtonClick() {
+    const std::string Folder = ToText(FolderEdit->text());
+    if (!CheckFolder(Folder)) {
+        TDisabledWhileAlive Disabled(ScanButton);
+        Shake();
+        return;
+    }
+    TStringList FolderList;
+    ScanDirectory(Folder, true, &FolderList, "", "", true);
+    ScanResultMemo->clear();
+    TypeLibEdit->clear();
+    const TStringList FilterList = ExclusionList(ToText(FilterEdit->text()));
+    // Built whole and set once: growing the controls a folder at a time is quadratic.
+    std::string Line;
+    std::string Lines;
+    for (const std::string& Path : FolderList) {
+        if (!PathPassesFilter(FilterList, Path)) continue;
+        Line += TrimBlanks(Path);
+        Line += ';';
+        Lines += Path;
+        Lines += '\n';
+    }
+    if (!Lines.empty()) Lines.pop_back();  // no empty line after the last folder
+    TypeLibEdit->setText(FromText(Line));
+    ScanResultMemo->setPlainText(FromText(Lines));
+}
+
+bool TMainForm::CheckFolder(const std::string& Folder) {
+    const bool Exists = DirectoryExists(Folder);
+    if (!Exists) {
+        ErrorLabel->setVisible(true);
+        // A running timer keeps its period: the notice goes 3 s after the first failure.
+        if (!Timer->isActive()) Timer->start();
+    }
+    return Exists;
+}
+
+bool TMainForm::PathPassesFilter(const TStringList& FilterList, const std::string& Path) {
+    return PassesExclusions(FilterList, Path);
+}
+
+void TMainForm::TimerTimer(QObject* Sender) {
+    ErrorLabel->setVisible(false);
+    if (auto* Ticking = qobject_cast<QTimer*>(Sender)) Ticking->stop();
+}
