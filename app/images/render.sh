@@ -3,7 +3,7 @@
 #
 # The rendered files are committed, so building never runs this; run it after
 # changing a drawing below.  Needs ImageMagick 6 (`convert`) and the DejaVu
-# fonts (Debian: fonts-dejavu-core, fonts-dejavu-extra).  Output is
+# Sans Condensed fonts (Debian: fonts-dejavu-extra).  Output is
 # byte-for-byte the same on every run with the same ImageMagick, libjpeg and
 # FreeType; other versions may round text and JPEG blocks differently.
 set -eu
@@ -240,5 +240,5 @@ XPM
 printf '%s\n' "$icon" | convert xpm:- -strip \
     -define png:exclude-chunks=date,time PNG32:varnel.png
 # ImageMagick stores a 32 x 32 icon as a 32 bpp DIB with its AND mask, the
-# form every Windows resource compiler takes.
+# classic form that both windres and rc.exe read.
 convert varnel.png -strip ICO:varnel.ico
