@@ -86,10 +86,7 @@ void BenchTree(std::size_t Folders) {
 
     QLineEdit Plain;
     Plain.setMaxLength(std::numeric_limits<int>::max());
-    Plain.resize(Form.TypeLibEdit->size());
-    Plain.show();
     const double PlainSet = MedianMs([&] { Plain.setText(Line); }, [&] { Plain.clear(); });
-    const double PlainPaint = MedianMs([&] { Plain.repaint(); });
 
     std::printf("line %lld characters, %lld folders listed\n", static_cast<long long>(Line.size()),
                 static_cast<long long>(Lines.count('\n') + 1));
@@ -104,7 +101,6 @@ void BenchTree(std::size_t Folders) {
     Row("  library-path line setText", LineEdit);
     Row("  window repaint", Repaint);
     Row("  for comparison: QLineEdit setText", PlainSet);
-    Row("  for comparison: QLineEdit repaint", PlainPaint);
     std::fflush(stdout);
 }
 

@@ -8,19 +8,36 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+passed=0
+failed=0
 
 step() { printf '\n=== %s\n' "$*"; }
+
+# Runs one build's tests and adds its counts to the totals.
+run_tests() {
+  local dir=$1
+  shift
+  local log="$dir/ctest.log" status=0
+  ctest --test-dir "$dir" --output-on-failure "$@" 2>&1 | tee "$log" || status=$?
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
+  passed=$((passed + ${total:-0} - ${bad:-0}))
+  failed=$((failed + ${bad:-0}))
+  return "$status"
+}
 
 step "Linux build"
 cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_WERROR=ON >/dev/null
 cmake --build build/linux -j"$jobs"
-ctest --test-dir build/linux --output-on-failure -j"$jobs"
+run_tests build/linux -j"$jobs"
 
 step "Sanitizer build"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVARNEL_WERROR=ON -DVARNEL_SANITIZE=ON \
   -DVARNEL_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j"$jobs"
-ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+run_tests build/sanitize -j"$jobs"
 
 step "Windows build under Wine"
 export WINEDEBUG=-all WINEPREFIX="$PWD/build/wineprefix"
@@ -28,7 +45,10 @@ export WINEDEBUG=-all WINEPREFIX="$PWD/build/wineprefix"
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DVARNEL_WERROR=ON -DVARNEL_GUI=OFF -DVARNEL_BENCH=OFF >/dev/null
 cmake --build build/windows -j"$jobs"
-ctest --test-dir build/windows --output-on-failure
+run_tests build/windows
 
 step "Benchmarks"
 ./scripts/bench.sh build/linux
+
+echo
+echo "all builds: $passed passed, $failed failed"

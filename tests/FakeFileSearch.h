@@ -3,6 +3,9 @@
 // An in-memory file-search layer: folders deliver their entries in the order given,
 // and faults can be put on any folder.
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -17,6 +20,11 @@ public:
     // each folder listing its subfolders in the order they are first declared.
     void Folder(const std::string& Path) { Add(Native(Path), faDirectory); }
     void File(const std::string& Path) { Add(Native(Path), faArchive); }
+    // A link at Path to the folder Target: listed as a folder, entered as Target.
+    void Link(const std::string& Path, const std::string& Target) {
+        Add(Native(Path), faDirectory | faSymLink);
+        FLinks[Native(Path) + PathDelim] = Native(Target) + PathDelim;
+    }
 
     // The enumeration of Folder cannot start.
     void FailStart(const std::string& Folder) { FFailStart.insert(Key(Folder)); }
@@ -29,12 +37,15 @@ public:
     int Started() const { return FStarted; }
 
     bool DirectoryExists(const std::string& Path) override {
-        return FFolders.count(WithDelim(Path)) != 0;
+        return FFolders.count(Resolve(WithDelim(Path))) != 0;
     }
 
     int FindFirst(const std::string& Pattern, unsigned, TSearchRec& Rec) override {
         Rec.FindHandle = nullptr;
-        const std::string Folder = Pattern.substr(0, Pattern.rfind(PathDelim) + 1);
+        // Like a real path limit, a long path cannot be opened: a descent through links
+        // that never ends shows as output, not as a hang.
+        if (std::count(Pattern.begin(), Pattern.end(), PathDelim) > KMaxDepth) return 206;
+        const std::string Folder = Resolve(Pattern.substr(0, Pattern.rfind(PathDelim) + 1));
         if (!FFolders.count(Folder) || FFailStart.count(Folder)) return 3;
         auto* E = new TEnumeration{Folder, 0};
         Rec.FindHandle = E;
@@ -55,7 +66,12 @@ public:
         --FOpen;
     }
 
-    bool FolderId(const std::string&, TFileId&) override { return false; }
+    bool FolderId(const std::string& Path, TFileId& Id) override {
+        const auto Found = FFolders.find(Resolve(WithDelim(Path)));
+        if (Found == FFolders.end()) return false;
+        Id = {1, static_cast<std::uint64_t>(std::distance(FFolders.begin(), Found))};
+        return true;
+    }
 
     static std::string Native(std::string Path) {
         for (char& C : Path)
@@ -64,6 +80,8 @@ public:
     }
 
 private:
+    static constexpr long KMaxDepth = 12;
+
     struct TEntry {
         std::string Name;
         unsigned Attr;
@@ -93,7 +111,21 @@ private:
         for (const TEntry& Entry : Entries)
             if (Entry.Name == Name) return;
         Entries.push_back({Name, Attr});
-        if (Attr & faDirectory) FFolders.try_emplace(Path + PathDelim, Dots());
+        if ((Attr & faDirectory) && !(Attr & faSymLink)) FFolders.try_emplace(Path + PathDelim, Dots());
+    }
+
+    // The folder a path through links stands for.
+    std::string Resolve(std::string Folder) const {
+        for (bool Changed = true; Changed;) {
+            Changed = false;
+            for (const auto& [Link, Target] : FLinks) {
+                if (Folder.compare(0, Link.size(), Link) != 0) continue;
+                Folder = Target + Folder.substr(Link.size());
+                Changed = true;
+                break;
+            }
+        }
+        return Folder;
     }
 
     int Deliver(TEnumeration& E, TSearchRec& Rec) {
@@ -110,6 +142,7 @@ private:
     }
 
     std::map<std::string, std::vector<TEntry>> FFolders;
+    std::map<std::string, std::string> FLinks;
     std::set<std::string> FFailStart;
     std::map<std::string, std::size_t> FFailFetch;
     std::map<std::string, std::size_t> FThrowFetch;

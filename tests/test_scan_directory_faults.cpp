@@ -91,6 +91,26 @@ TEST_F(ScanOverFake, NonRecursiveScanOpensOnlyTheTopFolder) {
     EXPECT_EQ(Fake.Started(), 1);
 }
 
+// The link rule on its own, on every platform: a link to a folder on the current descent
+// is listed but not entered, any other link is followed.
+TEST_F(ScanOverFake, LinksBackUpTheDescentAreListedButNotEntered) {
+    Fake.Folder("r/a/deep");
+    Fake.Folder("elsewhere/sub");
+    Fake.Link("r/a/back", "r");
+    Fake.Link("r/a/self", "r/a");
+    Fake.Link("r/out", "elsewhere");
+    Fake.Link("elsewhere/up", "r");
+    EXPECT_EQ(ScanFolders("r"), (TStringList{P("r/a/deep"), P("r/a/back"), P("r/a/self"), P("r/a"),
+                                             P("r/out/sub"), P("r/out/up"), P("r/out")}));
+    EXPECT_EQ(Fake.OpenEnumerations(), 0);
+}
+
+TEST_F(ScanOverFake, LinkToASiblingIsFollowed) {
+    Fake.Folder("r/lib/inner");
+    Fake.Link("r/alias", "r/lib");
+    EXPECT_EQ(ScanFolders("r"), (TStringList{P("r/lib/inner"), P("r/lib"), P("r/alias/inner"), P("r/alias")}));
+}
+
 #ifndef _WIN32
 // A chain of folders deeper than the longest path the system opens. Made and removed
 // through handles, as no full path reaches the bottom.
