@@ -13,8 +13,8 @@ namespace {
 // the user has chosen no platform and XWayland is there, take it.
 void PreferMovableWindows() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
-    const bool Wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" ||
-                         qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    const bool Wayland =
+        qgetenv("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
     if (Wayland && qEnvironmentVariableIsSet("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
 }
 

@@ -15,7 +15,7 @@ bool EndsItem(char C, char Delimiter) {
 }
 
 class TSplitter {
-public:
+  public:
     TSplitter(std::string_view Text, char Delimiter, char QuoteChar)
         : FText(Text), FDelimiter(Delimiter), FQuote(QuoteChar) {}
 
@@ -32,7 +32,7 @@ public:
         }
     }
 
-private:
+  private:
     void SkipBlanks() {
         while (FPos < FText.size() && IsBlank(FText[FPos])) ++FPos;
     }

@@ -4,10 +4,14 @@ namespace {
 TFileSearch* GCurrent = nullptr;
 }
 
-TFileSearch& CurrentFileSearch() { return GCurrent ? *GCurrent : NativeFileSearch(); }
+TFileSearch& CurrentFileSearch() {
+    return GCurrent ? *GCurrent : NativeFileSearch();
+}
 
 TFileSearchOverride::TFileSearchOverride(TFileSearch& Layer) : FPrevious(GCurrent) {
     GCurrent = &Layer;
 }
 
-TFileSearchOverride::~TFileSearchOverride() { GCurrent = FPrevious; }
+TFileSearchOverride::~TFileSearchOverride() {
+    GCurrent = FPrevious;
+}

@@ -39,7 +39,7 @@ struct TSearchRec {
 // The runtime's file-search layer. Every call returns 0 on success and a non-zero
 // error code otherwise; running out of entries is one of the errors.
 class TFileSearch {
-public:
+  public:
     virtual ~TFileSearch() = default;
 
     // True when Path names an existing object with the directory attribute.
@@ -62,13 +62,13 @@ TFileSearch& CurrentFileSearch();
 
 // Puts another layer in force for its lifetime (tests inject faults through it).
 class TFileSearchOverride {
-public:
+  public:
     explicit TFileSearchOverride(TFileSearch& Layer);
     ~TFileSearchOverride();
     TFileSearchOverride(const TFileSearchOverride&) = delete;
     TFileSearchOverride& operator=(const TFileSearchOverride&) = delete;
 
-private:
+  private:
     TFileSearch* FPrevious;
 };
 
@@ -79,13 +79,13 @@ inline bool DirectoryExists(const std::string& Path) {
 
 // Closes an enumeration when it goes out of scope, also when an exception passes.
 class TFindGuard {
-public:
+  public:
     TFindGuard(TFileSearch& Layer, TSearchRec& Rec) : FLayer(Layer), FRec(Rec) {}
     ~TFindGuard() { FLayer.FindClose(FRec); }
     TFindGuard(const TFindGuard&) = delete;
     TFindGuard& operator=(const TFindGuard&) = delete;
 
-private:
+  private:
     TFileSearch& FLayer;
     TSearchRec& FRec;
 };

@@ -84,7 +84,7 @@ int NextEntry(TEnumeration& E, TSearchRec& Rec) {
 }
 
 class TPosixFileSearch final : public TFileSearch {
-public:
+  public:
     bool DirectoryExists(const std::string& Path) override {
         struct stat St;
         return !Path.empty() && ::stat(Path.c_str(), &St) == 0 && S_ISDIR(St.st_mode);

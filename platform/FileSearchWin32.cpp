@@ -34,7 +34,7 @@ int Deliver(TEnumeration& E, WIN32_FIND_DATAA& Data, TSearchRec& Rec) {
 }
 
 class TWin32FileSearch final : public TFileSearch {
-public:
+  public:
     bool DirectoryExists(const std::string& Path) override {
         const DWORD Attr = ::GetFileAttributesA(Path.c_str());
         return Attr != INVALID_FILE_ATTRIBUTES && (Attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -67,9 +67,9 @@ public:
 
     bool FolderId(const std::string& Path, TFileId& Id) override {
         // Opening with backup semantics follows links and works on folders.
-        const HANDLE H = ::CreateFileA(Path.c_str(), 0,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const HANDLE H =
+            ::CreateFileA(Path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (H == INVALID_HANDLE_VALUE) return false;
         BY_HANDLE_FILE_INFORMATION Info;
         const bool Ok = ::GetFileInformationByHandle(H, &Info) != 0 &&

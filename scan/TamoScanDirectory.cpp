@@ -24,7 +24,9 @@ std::string ExtensionOf(const std::string& Name) {
     return Name.substr(Pos);
 }
 
-bool IsSelfOrParent(const std::string& Name) { return Name == "." || Name == ".."; }
+bool IsSelfOrParent(const std::string& Name) {
+    return Name == "." || Name == "..";
+}
 
 // Folder followed by Name, allocated to its exact size: the list holds one such string
 // per folder, and a plain concatenation would leave up to half of each unused.
@@ -37,7 +39,8 @@ std::string Join(const std::string& Folder, const std::string& Name, const char*
 
 // One folder on the current descent, with its open enumeration.
 struct TFolderFrame {
-    TFolderFrame(TFileSearch& Layer, std::string Path) : Folder(std::move(Path)), Guard(Layer, Rec) {}
+    TFolderFrame(TFileSearch& Layer, std::string Path)
+        : Folder(std::move(Path)), Guard(Layer, Rec) {}
 
     std::string Folder;  // ends with the delimiter
     TSearchRec Rec;      // the entry under consideration
@@ -49,7 +52,7 @@ struct TFolderFrame {
 // The walk is a loop over an explicit stack rather than recursion, so that a deep
 // tree cannot overflow the call stack; the output is the same post-order.
 class TScan {
-public:
+  public:
     TScan(TFileSearch& Layer, bool Recursive, TStringList& List, const std::string& Extension,
           const std::string& FileName, bool DirectoriesOnly)
         : FLayer(Layer),
@@ -75,7 +78,7 @@ public:
         }
     }
 
-private:
+  private:
     // Starts listing Folder; false when it cannot be listed.
     bool Open(std::string Folder) {
         auto Frame = std::make_unique<TFolderFrame>(FLayer, std::move(Folder));

@@ -10,5 +10,4 @@
 // Extension or FileName mean no restriction. Reports nothing: what cannot be read
 // contributes nothing. Uses the file-search layer in force.
 void ScanDirectory(const std::string& Path, bool Recursive, TStringList* List,
-                   const std::string& Extension, const std::string& FileName,
-                   bool DirectoriesOnly);
+                   const std::string& Extension, const std::string& FileName, bool DirectoriesOnly);

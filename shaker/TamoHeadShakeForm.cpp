@@ -10,4 +10,6 @@ THeadShakeForm::~THeadShakeForm() {
     FShaker.reset();
 }
 
-void THeadShakeForm::Shake() { FShaker->Shake(this); }
+void THeadShakeForm::Shake() {
+    FShaker->Shake(this);
+}

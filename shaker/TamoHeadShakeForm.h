@@ -9,13 +9,13 @@
 class THeadShakeForm : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit THeadShakeForm(QWidget* Parent = nullptr);
     ~THeadShakeForm() override;
 
     void Shake();
     THeadShaker& Shaker() const { return *FShaker; }
 
-private:
+  private:
     std::unique_ptr<THeadShaker> FShaker;
 };

@@ -12,7 +12,7 @@ class THeadShaker : public QObject {
     Q_PROPERTY(int ShakeFading MEMBER FShakeFading)
     Q_PROPERTY(int DelayTime MEMBER FDelayTime)
 
-public:
+  public:
     explicit THeadShaker(QObject* Owner = nullptr);
 
     // Swings Form left and right, serving pending events and pausing after every move,
@@ -20,7 +20,7 @@ public:
     // coordinate changes. An absent window is ignored.
     void Shake(QWidget* Form) const;
 
-private:
+  private:
     int FShakesCount = 8;         // left-right swings
     int FShakeMaxAmplitude = 20;  // offset of the first swing, in pixels
     int FShakeFading = 3;         // pixels each further swing is smaller by

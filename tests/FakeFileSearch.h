@@ -15,7 +15,7 @@
 #include "FileSearch.h"
 
 class TFakeFileSearch final : public TFileSearch {
-public:
+  public:
     // Declares Path ("/"-separated, no final delimiter) and its ancestors below the root,
     // each folder listing its subfolders in the order they are first declared.
     void Folder(const std::string& Path) { Add(Native(Path), faDirectory); }
@@ -79,7 +79,7 @@ public:
         return Path;
     }
 
-private:
+  private:
     static constexpr long KMaxDepth = 12;
 
     struct TEntry {
@@ -111,7 +111,8 @@ private:
         for (const TEntry& Entry : Entries)
             if (Entry.Name == Name) return;
         Entries.push_back({Name, Attr});
-        if ((Attr & faDirectory) && !(Attr & faSymLink)) FFolders.try_emplace(Path + PathDelim, Dots());
+        if ((Attr & faDirectory) && !(Attr & faSymLink))
+            FFolders.try_emplace(Path + PathDelim, Dots());
     }
 
     // The folder a path through links stands for.

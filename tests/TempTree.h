@@ -11,11 +11,12 @@
 #include "FileSearch.h"
 
 class TTempTree {
-public:
+  public:
     TTempTree() {
         static std::atomic<unsigned> Counter{0};
         std::random_device Random;
-        const auto Name = "varnel-test-" + std::to_string(Random()) + "-" + std::to_string(++Counter);
+        const auto Name =
+            "varnel-test-" + std::to_string(Random()) + "-" + std::to_string(++Counter);
         FRoot = std::filesystem::temp_directory_path() / Name;
         std::filesystem::create_directories(FRoot);
     }
@@ -52,6 +53,6 @@ public:
         return Rel;
     }
 
-private:
+  private:
     std::filesystem::path FRoot;
 };

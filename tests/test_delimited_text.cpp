@@ -12,7 +12,9 @@ struct TSplitCase {
     TStringList Expected;
 };
 
-void PrintTo(const TSplitCase& Case, std::ostream* Out) { *Out << Case.Title; }
+void PrintTo(const TSplitCase& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
 
 class DelimitedTextSplit : public ::testing::TestWithParam<TSplitCase> {};
 
@@ -24,26 +26,27 @@ TEST_P(DelimitedTextSplit, GivesTheItems) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DelimitedTextSplit,
-    ::testing::Values(
-        TSplitCase{"Empty", "", {}},
-        TSplitCase{"OnlyBlanks", " \t\r\n", {}},
-        TSplitCase{"Plain", "a,b,c", {"a", "b", "c"}},
-        TSplitCase{"BlanksAroundItemsSkipped", "  a  ,\tb ", {"a", "b"}},
-        TSplitCase{"BlankEndsAnUnquotedItem", "a b,c", {"a", "b", "c"}},
-        TSplitCase{"EmptyItemsBetweenDelimiters", "a,,b", {"a", "", "b"}},
-        TSplitCase{"LeadingDelimiter", ",a", {"", "a"}},
-        TSplitCase{"FinalDelimiterAddsAnEmptyItem", "a,", {"a", ""}},
-        TSplitCase{"BlankAfterFinalDelimiterAddsNone", "a, ", {"a"}},
-        TSplitCase{"QuotedKeepsBlanksAndDelimiters", "\" a, b \",c", {" a, b ", "c"}},
-        TSplitCase{"EmptyQuoted", "\"\"", {""}},
-        TSplitCase{"DoubledQuoteIsOneQuote", "\"a\"\"b\"", {"a\"b"}},
-        TSplitCase{"TextAfterClosingQuoteStartsAnItem", "\"x\"y\"", {"x", "y\""}},
-        TSplitCase{"UnterminatedQuoteDropsTheFinalCharacter", "\"abc", {"ab"}},
-        TSplitCase{"UnterminatedAfterDoubledQuote", "\"a\"\"bc", {"a\"b"}},
-        TSplitCase{"LoneQuote", "\"", {""}},
-        TSplitCase{"TextEndsAtNul", std::string("a,b\0,c", 6), {"a", "b"}},
-        TSplitCase{"CyrillicIsNoBlank", "папка,тест", {"папка", "тест"}},
-        TSplitCase{"ControlBytesAreBlanks", "\x01" "a\x1f", {"a"}}),
+    ::testing::Values(TSplitCase{"Empty", "", {}}, TSplitCase{"OnlyBlanks", " \t\r\n", {}},
+                      TSplitCase{"Plain", "a,b,c", {"a", "b", "c"}},
+                      TSplitCase{"BlanksAroundItemsSkipped", "  a  ,\tb ", {"a", "b"}},
+                      TSplitCase{"BlankEndsAnUnquotedItem", "a b,c", {"a", "b", "c"}},
+                      TSplitCase{"EmptyItemsBetweenDelimiters", "a,,b", {"a", "", "b"}},
+                      TSplitCase{"LeadingDelimiter", ",a", {"", "a"}},
+                      TSplitCase{"FinalDelimiterAddsAnEmptyItem", "a,", {"a", ""}},
+                      TSplitCase{"BlankAfterFinalDelimiterAddsNone", "a, ", {"a"}},
+                      TSplitCase{"QuotedKeepsBlanksAndDelimiters", "\" a, b \",c", {" a, b ", "c"}},
+                      TSplitCase{"EmptyQuoted", "\"\"", {""}},
+                      TSplitCase{"DoubledQuoteIsOneQuote", "\"a\"\"b\"", {"a\"b"}},
+                      TSplitCase{"TextAfterClosingQuoteStartsAnItem", "\"x\"y\"", {"x", "y\""}},
+                      TSplitCase{"UnterminatedQuoteDropsTheFinalCharacter", "\"abc", {"ab"}},
+                      TSplitCase{"UnterminatedAfterDoubledQuote", "\"a\"\"bc", {"a\"b"}},
+                      TSplitCase{"LoneQuote", "\"", {""}},
+                      TSplitCase{"TextEndsAtNul", std::string("a,b\0,c", 6), {"a", "b"}},
+                      TSplitCase{"CyrillicIsNoBlank", "папка,тест", {"папка", "тест"}},
+                      TSplitCase{"ControlBytesAreBlanks",
+                                 "\x01"
+                                 "a\x1f",
+                                 {"a"}}),
     [](const ::testing::TestParamInfo<TSplitCase>& Info) { return Info.param.Title; });
 
 TEST(DelimitedText, OtherDelimiterAndQuote) {

@@ -57,7 +57,8 @@ TEST(NativeFileSearch, NamesBeginningWithADotAreHidden) {
     Tree.Folder(".svn");
 #ifdef _WIN32
     // Windows marks nothing hidden by its name alone; Wine does, Windows needs the bit.
-    ::SetFileAttributesA(Tree.Path(".svn").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
+    ::SetFileAttributesA(Tree.Path(".svn").c_str(),
+                         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
 #endif
     EXPECT_TRUE(Enumerate(Tree.Root(), faAnyFile).at(".svn") & faHidden);
 }

@@ -14,7 +14,9 @@ struct TFilterCase {
     TStringList Items;
 };
 
-void PrintTo(const TFilterCase& Case, std::ostream* Out) { *Out << Case.Title; }
+void PrintTo(const TFilterCase& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
 
 class ExclusionListFromText : public ::testing::TestWithParam<TFilterCase> {};
 
@@ -24,16 +26,15 @@ TEST_P(ExclusionListFromText, SplitsAtCommasOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExclusionListFromText,
-    ::testing::Values(
-        TFilterCase{"EmptyGivesOneEmptyItem", "", {""}},
-        TFilterCase{"One", ".svn", {".svn"}},
-        TFilterCase{"Two", ".svn,__history", {".svn", "__history"}},
-        TFilterCase{"SpacesAreKept", "a, b ", {"a", " b "}},
-        TFilterCase{"OnlyCommas", ",,", {"", "", ""}},
-        TFilterCase{"TrailingComma", "a,", {"a", ""}},
-        TFilterCase{"QuoteInside", "x\"y", {"x", "y\""}},
-        TFilterCase{"DoubledQuoteInside", "a\"\"b", {"a\"b"}},
-        TFilterCase{"Cyrillic", "старое,копия", {"старое", "копия"}}),
+    ::testing::Values(TFilterCase{"EmptyGivesOneEmptyItem", "", {""}},
+                      TFilterCase{"One", ".svn", {".svn"}},
+                      TFilterCase{"Two", ".svn,__history", {".svn", "__history"}},
+                      TFilterCase{"SpacesAreKept", "a, b ", {"a", " b "}},
+                      TFilterCase{"OnlyCommas", ",,", {"", "", ""}},
+                      TFilterCase{"TrailingComma", "a,", {"a", ""}},
+                      TFilterCase{"QuoteInside", "x\"y", {"x", "y\""}},
+                      TFilterCase{"DoubledQuoteInside", "a\"\"b", {"a\"b"}},
+                      TFilterCase{"Cyrillic", "старое,копия", {"старое", "копия"}}),
     [](const ::testing::TestParamInfo<TFilterCase>& Info) { return Info.param.Title; });
 
 struct TPassCase {
@@ -43,7 +44,9 @@ struct TPassCase {
     bool Passes;
 };
 
-void PrintTo(const TPassCase& Case, std::ostream* Out) { *Out << Case.Title; }
+void PrintTo(const TPassCase& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
 
 class PathAgainstFilter : public ::testing::TestWithParam<TPassCase> {};
 
@@ -54,18 +57,17 @@ TEST_P(PathAgainstFilter, PassesWhenNoItemOccurs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathAgainstFilter,
-    ::testing::Values(
-        TPassCase{"ItemInTheMiddle", ".svn", "/p/.svn/text-base", false},
-        TPassCase{"ItemAtTheEnd", ".svn", "/p/.svn", false},
-        TPassCase{"NoItem", ".svn", "/p/Lib", true},
-        TPassCase{"CaseSensitive", ".SVN", "/p/.svn", true},
-        TPassCase{"SecondItem", "x,Lib", "/p/Lib", false},
-        TPassCase{"EmptyFilterExcludesNothing", "", "/p/Lib", true},
-        TPassCase{"CommasExcludeNothing", ",,,", "/p/Lib", true},
-        TPassCase{"LeadingSpaceNeedsTheSpace", "a, b", "/p/b", true},
-        TPassCase{"LeadingSpaceMatchesWithIt", "a, b", "/p/x b", false},
-        TPassCase{"CyrillicByBytes", "копия", "/p/копия-1", false},
-        TPassCase{"CyrillicOtherCase", "Копия", "/p/копия-1", true}),
+    ::testing::Values(TPassCase{"ItemInTheMiddle", ".svn", "/p/.svn/text-base", false},
+                      TPassCase{"ItemAtTheEnd", ".svn", "/p/.svn", false},
+                      TPassCase{"NoItem", ".svn", "/p/Lib", true},
+                      TPassCase{"CaseSensitive", ".SVN", "/p/.svn", true},
+                      TPassCase{"SecondItem", "x,Lib", "/p/Lib", false},
+                      TPassCase{"EmptyFilterExcludesNothing", "", "/p/Lib", true},
+                      TPassCase{"CommasExcludeNothing", ",,,", "/p/Lib", true},
+                      TPassCase{"LeadingSpaceNeedsTheSpace", "a, b", "/p/b", true},
+                      TPassCase{"LeadingSpaceMatchesWithIt", "a, b", "/p/x b", false},
+                      TPassCase{"CyrillicByBytes", "копия", "/p/копия-1", false},
+                      TPassCase{"CyrillicOtherCase", "Копия", "/p/копия-1", true}),
     [](const ::testing::TestParamInfo<TPassCase>& Info) { return Info.param.Title; });
 
 TEST(TrimBlanks, DropsCodesUpTo32AtBothEndsOnly) {

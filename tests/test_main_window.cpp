@@ -22,7 +22,9 @@ struct TPlacement {
     QRect Grown;  // after the window grew by 100 x 60
 };
 
-void PrintTo(const TPlacement& Case, std::ostream* Out) { *Out << Case.Name; }
+void PrintTo(const TPlacement& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 const TPlacement KPlacements[] = {
     {"Label1", {8, 232, 111, 13}, {8, 232, 111, 13}},
@@ -48,7 +50,7 @@ const TPlacement KPlacements[] = {
 };
 
 class MainWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
@@ -73,7 +75,9 @@ TEST_P(Placement, AtDesignSizeAndAfterGrowing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, Placement, ::testing::ValuesIn(KPlacements),
-                         [](const ::testing::TestParamInfo<TPlacement>& Info) { return Info.param.Name; });
+                         [](const ::testing::TestParamInfo<TPlacement>& Info) {
+                             return Info.param.Name;
+                         });
 
 TEST_F(MainWindow, StartsEmptyCentredAndQuiet) {
     EXPECT_EQ(Form.windowTitle(), "Varnel");
@@ -100,8 +104,8 @@ TEST_F(MainWindow, TabKeyWalksTheFieldsInOrder) {
         Chain.push_back(QApplication::focusWidget()->objectName());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(Chain, (std::vector<QString>{"FolderEdit", "ScanButton", "ScanResultMemo", "TypeLibEdit",
-                                           "FilterEdit"}));
+    EXPECT_EQ(Chain, (std::vector<QString>{"FolderEdit", "ScanButton", "ScanResultMemo",
+                                           "TypeLibEdit", "FilterEdit"}));
     EXPECT_EQ(QApplication::focusWidget(), Form.FolderEdit);
 }
 
@@ -115,8 +119,9 @@ TEST_F(MainWindow, TextsAsWritten) {
         {"Label6", "Введите путь к папке и нажмите кнопку «Сканировать»."},
         {"Label7", "Подпапки будут просканированы автоматически."},
         {"Label8", "Папка с исхониками:"},
-        {"Label9", "Скопируйте всё из этой строки и вставьте в Library path в настройках Delphi "
-                   "(Tools - Options - Library path)."},
+        {"Label9",
+         "Скопируйте всё из этой строки и вставьте в Library path в настройках Delphi "
+         "(Tools - Options - Library path)."},
         {"Label10", "С помощью фильтра, например, можно убрать папки «.svn»."},
         {"ErrorLabel", "Меня написали за 15 минут, сам ищи, где накосячил."},
     };
@@ -183,7 +188,7 @@ TEST_F(MainWindow, PicturesOfTheirSizesArrowsTransparent) {
 
 // An object whose handler throws, as any handler of the program could.
 class TThrowingHandler : public QObject {
-public:
+  public:
     bool event(QEvent* Event) override {
         if (Event->type() == QEvent::User) throw std::runtime_error("handler failed");
         return QObject::event(Event);

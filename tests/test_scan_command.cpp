@@ -17,7 +17,7 @@
 namespace {
 
 class ScanCommand : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Form.Shaker().setProperty("DelayTime", 1);
         Form.show();
@@ -37,7 +37,9 @@ protected:
         for (const QString& Line : Text.split('\n')) Lines.push_back(ToText(Line));
         return Lines;
     }
-    std::string LibraryLine() const { return ToText(Form.TypeLibEdit->property("text").toString()); }
+    std::string LibraryLine() const {
+        return ToText(Form.TypeLibEdit->property("text").toString());
+    }
 
     TMainForm Form;
 };
@@ -58,7 +60,7 @@ TEST_F(ScanCommand, RoadOfOneClick) {
 }
 
 class ScanCommandOnTree : public ScanCommand {
-protected:
+  protected:
     void SetUp() override {
         ScanCommand::SetUp();
         for (const char* Folder : {"proj/.svn/text-base", "proj/Lib/Sub", "proj/Lib/.svn",
@@ -77,7 +79,9 @@ struct TFilterCase {
     TStringList Kept;
 };
 
-void PrintTo(const TFilterCase& Case, std::ostream* Out) { *Out << Case.Title; }
+void PrintTo(const TFilterCase& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
 
 class ScanCommandFilters : public ScanCommandOnTree,
                            public ::testing::WithParamInterface<TFilterCase> {};
@@ -95,22 +99,29 @@ TEST_P(ScanCommandFilters, KeepOnlyPathsWithoutAnItem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScanCommandFilters,
-    ::testing::Values(
-        TFilterCase{"WorkingCopyDropped", ".svn",
-                    {"Lib", "Lib/Sub", "trail ", "Папка", "Папка/Вложенная"}},
-        TFilterCase{"CaseSensitive", ".SVN",
-                    {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ", "Папка",
-                     "Папка/Вложенная"}},
-        TFilterCase{"EmptyFilterKeepsAll", "",
-                    {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ", "Папка",
-                     "Папка/Вложенная"}},
-        TFilterCase{"OnlyCommasKeepAll", ",,",
-                    {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ", "Папка",
-                     "Папка/Вложенная"}},
-        TFilterCase{"CyrillicItem", ".svn,Папка", {"Lib", "Lib/Sub", "trail "}},
-        TFilterCase{"SpaceBeforeItemIsPartOfIt", ".svn, Lib", {"Lib", "Lib/Sub", "trail ", "Папка", "Папка/Вложенная"}},
-        TFilterCase{"TrailingComma", "Lib,", {".svn", ".svn/text-base", "trail ", "Папка", "Папка/Вложенная"}},
-        TFilterCase{"TypedFolderItselfMatches", "proj", {}}),
+    ::testing::Values(TFilterCase{"WorkingCopyDropped",
+                                  ".svn",
+                                  {"Lib", "Lib/Sub", "trail ", "Папка", "Папка/Вложенная"}},
+                      TFilterCase{"CaseSensitive",
+                                  ".SVN",
+                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ",
+                                   "Папка", "Папка/Вложенная"}},
+                      TFilterCase{"EmptyFilterKeepsAll",
+                                  "",
+                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ",
+                                   "Папка", "Папка/Вложенная"}},
+                      TFilterCase{"OnlyCommasKeepAll",
+                                  ",,",
+                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ",
+                                   "Папка", "Папка/Вложенная"}},
+                      TFilterCase{"CyrillicItem", ".svn,Папка", {"Lib", "Lib/Sub", "trail "}},
+                      TFilterCase{"SpaceBeforeItemIsPartOfIt",
+                                  ".svn, Lib",
+                                  {"Lib", "Lib/Sub", "trail ", "Папка", "Папка/Вложенная"}},
+                      TFilterCase{"TrailingComma",
+                                  "Lib,",
+                                  {".svn", ".svn/text-base", "trail ", "Папка", "Папка/Вложенная"}},
+                      TFilterCase{"TypedFolderItselfMatches", "proj", {}}),
     [](const ::testing::TestParamInfo<TFilterCase>& Info) { return Info.param.Title; });
 
 TEST_F(ScanCommandOnTree, MemoKeepsBlanksTheLineDrops) {
@@ -149,10 +160,12 @@ TEST_F(ScanCommandOnTree, LongLibraryLineIsNotCut) {
 
 TEST_F(ScanCommand, InputFieldsTakeLongTexts) {
     const QString Long(40000, QChar('x'));
-    for (QWidget* Edit : {static_cast<QWidget*>(Form.FolderEdit), static_cast<QWidget*>(Form.FilterEdit),
-                          static_cast<QWidget*>(Form.TypeLibEdit)}) {
+    for (QWidget* Edit :
+         {static_cast<QWidget*>(Form.FolderEdit), static_cast<QWidget*>(Form.FilterEdit),
+          static_cast<QWidget*>(Form.TypeLibEdit)}) {
         Edit->setProperty("text", Long);
-        EXPECT_EQ(Edit->property("text").toString().size(), Long.size()) << Edit->objectName().toStdString();
+        EXPECT_EQ(Edit->property("text").toString().size(), Long.size())
+            << Edit->objectName().toStdString();
     }
 }
 
@@ -161,7 +174,9 @@ struct TMissingCase {
     const char* Rel;  // below the tree; null for the empty text
 };
 
-void PrintTo(const TMissingCase& Case, std::ostream* Out) { *Out << Case.Title; }
+void PrintTo(const TMissingCase& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
 
 class FailedCheck : public ScanCommandOnTree, public ::testing::WithParamInterface<TMissingCase> {};
 
@@ -190,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedCheck,
                          ::testing::Values(TMissingCase{"EmptyText", nullptr},
                                            TMissingCase{"MissingFolder", "nowhere"},
                                            TMissingCase{"PlainFile", "plain.txt"}),
-                         [](const ::testing::TestParamInfo<TMissingCase>& Info) { return Info.param.Title; });
+                         [](const ::testing::TestParamInfo<TMissingCase>& Info) {
+                             return Info.param.Title;
+                         });
 
 TEST_F(ScanCommandOnTree, NoticeIsHiddenAtStartAndASuccessDoesNotHideIt) {
     EXPECT_FALSE(Form.ErrorLabel->isVisible());

@@ -10,7 +10,7 @@ namespace {
 // A small source tree: folders at several depths, a hidden working-copy folder, files,
 // look-alike names that differ only in case or extension.
 class ScanTree : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* Folder : {"A/A1", "A/data.old", "A/Lib", ".svn/text-base", "Lib",
                                    "B/Lib/Deep", "OnlyFiles", "lib.bak"})
@@ -41,7 +41,9 @@ struct TFilterCase {
     TStringList Expected;
 };
 
-void PrintTo(const TFilterCase& Case, std::ostream* Out) { *Out << Case.Title; }
+void PrintTo(const TFilterCase& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
 
 class ScanFilters : public ScanTree, public ::testing::WithParamInterface<TFilterCase> {};
 
@@ -56,16 +58,25 @@ TEST_P(ScanFilters, AddOnlyMatchingEntries) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScanFilters,
     ::testing::Values(
-        TFilterCase{"DirectChildrenOnly", false, "", "", true,
+        TFilterCase{"DirectChildrenOnly",
+                    false,
+                    "",
+                    "",
+                    true,
                     {".svn", "A", "B", "Lib", "OnlyFiles", "lib.bak"}},
-        TFilterCase{"DirectChildrenAndFiles", false, "", "", false,
+        TFilterCase{"DirectChildrenAndFiles",
+                    false,
+                    "",
+                    "",
+                    false,
                     {".svn", "A", "B", "Lib", "OnlyFiles", "lib.bak", "noext", "x.pas"}},
         TFilterCase{"ExtensionOfAFolder", true, ".old", "", true, {"A/data.old"}},
-        TFilterCase{"ExtensionOfFiles", true, ".pas", "", false,
-                    {"A/a.pas", "OnlyFiles/f.pas", "x.pas"}},
+        TFilterCase{
+            "ExtensionOfFiles", true, ".pas", "", false, {"A/a.pas", "OnlyFiles/f.pas", "x.pas"}},
         TFilterCase{"ExtensionIsCaseSensitive", true, ".PAS", "", false, {}},
         TFilterCase{"HiddenFolderNameIsAnExtension", true, ".svn", "", true, {".svn"}},
-        TFilterCase{"NameAtAnyDepthCaseSensitive", true, "", "Lib", true, {"A/Lib", "B/Lib", "Lib"}},
+        TFilterCase{
+            "NameAtAnyDepthCaseSensitive", true, "", "Lib", true, {"A/Lib", "B/Lib", "Lib"}},
         TFilterCase{"NameInOtherCase", true, "", "lib", true, {}},
         TFilterCase{"NameIsTheWholeName", true, "", "lib.bak", true, {"lib.bak"}},
         TFilterCase{"NameOfAFileIsNoFolder", true, "", "noext", true, {}},

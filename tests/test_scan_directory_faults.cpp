@@ -20,10 +20,12 @@
 
 namespace {
 
-std::string P(const std::string& Path) { return TFakeFileSearch::Native(Path); }
+std::string P(const std::string& Path) {
+    return TFakeFileSearch::Native(Path);
+}
 
 class ScanOverFake : public ::testing::Test {
-protected:
+  protected:
     TFakeFileSearch Fake;
     TFileSearchOverride Use{Fake};
 };
@@ -33,7 +35,8 @@ TEST_F(ScanOverFake, SubtreesPrecedeTheirFolderInDeliveryOrder) {
     Fake.Folder("src/A/A2");
     Fake.Folder("src/B");
     Fake.File("src/A/readme.txt");
-    EXPECT_EQ(ScanFolders("src"), (TStringList{P("src/A/A1"), P("src/A/A2"), P("src/A"), P("src/B")}));
+    EXPECT_EQ(ScanFolders("src"),
+              (TStringList{P("src/A/A1"), P("src/A/A2"), P("src/A"), P("src/B")}));
     EXPECT_EQ(Fake.OpenEnumerations(), 0);
 }
 
@@ -108,14 +111,15 @@ TEST_F(ScanOverFake, LinksBackUpTheDescentAreListedButNotEntered) {
 TEST_F(ScanOverFake, LinkToASiblingIsFollowed) {
     Fake.Folder("r/lib/inner");
     Fake.Link("r/alias", "r/lib");
-    EXPECT_EQ(ScanFolders("r"), (TStringList{P("r/lib/inner"), P("r/lib"), P("r/alias/inner"), P("r/alias")}));
+    EXPECT_EQ(ScanFolders("r"),
+              (TStringList{P("r/lib/inner"), P("r/lib"), P("r/alias/inner"), P("r/alias")}));
 }
 
 #ifndef _WIN32
 // A chain of folders deeper than the longest path the system opens. Made and removed
 // through handles, as no full path reaches the bottom.
 class DeepChain {
-public:
+  public:
     explicit DeepChain(const std::string& Top, std::size_t Levels) {
         Fds.push_back(::open(Top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         for (std::size_t I = 0; I < Levels && Fds.back() >= 0; ++I) {
@@ -132,7 +136,7 @@ public:
     }
     std::size_t Levels() const { return Fds.size() - 1; }
 
-private:
+  private:
     std::vector<int> Fds;
 };
 
@@ -146,8 +150,7 @@ TEST(ScanDirectory, TreeDeeperThanThePathLimitEndsAtTheLimit) {
     EXPECT_LT(List.size(), Levels);
     // A chain: each folder follows its own subfolder, the top's child comes last.
     EXPECT_EQ(List.back(), Tree.Path("d"));
-    for (std::size_t I = 0; I + 1 < List.size(); ++I)
-        ASSERT_EQ(List[I], List[I + 1] + "/d") << I;
+    for (std::size_t I = 0; I + 1 < List.size(); ++I) ASSERT_EQ(List[I], List[I + 1] + "/d") << I;
     // The deepest listed folder is the first that could not be opened: its path with the
     // delimiter no longer fits, its parent's did.
     EXPECT_GE(List.front().size() + 1, static_cast<std::size_t>(PATH_MAX));

@@ -15,7 +15,7 @@ namespace {
 
 // Records the window's place at every move.
 class TMoveRecorder : public QObject {
-public:
+  public:
     explicit TMoveRecorder(QWidget* Window) : FWindow(Window) { Window->installEventFilter(this); }
     bool eventFilter(QObject* Watched, QEvent* Event) override {
         if (Watched == FWindow && Event->type() == QEvent::Move) {
@@ -29,12 +29,12 @@ public:
     std::vector<int> Tops;
     std::vector<QSize> Sizes;
 
-private:
+  private:
     QWidget* FWindow;
 };
 
 class ShakerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Window.resize(200, 100);
         Window.move(300, 200);

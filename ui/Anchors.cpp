@@ -33,7 +33,7 @@ void Place(int& Start, int& Length, bool Near, bool Far, int Delta) {
 }
 
 class TAnchorKeeper : public QObject {
-public:
+  public:
     explicit TAnchorKeeper(QWidget* Form) : QObject(Form), FForm(Form), FDesignSize(Form->size()) {
         for (QWidget* Child : Form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             const QVariant Property = Child->property("anchors");
@@ -48,7 +48,7 @@ public:
         return false;
     }
 
-private:
+  private:
     struct TControl {
         QPointer<QWidget> Widget;
         QRect Design;
@@ -75,4 +75,6 @@ private:
 
 }  // namespace
 
-void AttachAnchors(QWidget* Form) { new TAnchorKeeper(Form); }
+void AttachAnchors(QWidget* Form) {
+    new TAnchorKeeper(Form);
+}

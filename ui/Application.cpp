@@ -33,8 +33,9 @@ void TApplication::ShowException(const std::exception_ptr& Error) {
     QMetaObject::invokeMethod(
         qApp,
         [Message] {
-            auto* Box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                                        Message, QMessageBox::Ok);
+            auto* Box =
+                new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                                Message, QMessageBox::Ok);
             Box->setObjectName("ExceptionBox");
             Box->setAttribute(Qt::WA_DeleteOnClose);
             Box->setModal(true);

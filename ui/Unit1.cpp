@@ -3,9 +3,9 @@
 #include <QScreen>
 
 #include "Anchors.h"
+#include "Application.h"
 #include "FileSearch.h"
 #include "FilterText.h"
-#include "Application.h"
 #include "TamoScanDirectory.h"
 #include "TextBoundary.h"
 #include "TransparentPicture.h"
@@ -16,13 +16,15 @@ namespace {
 
 // Keeps a control disabled for its lifetime, also when an exception passes.
 class TDisabledWhileAlive {
-public:
-    explicit TDisabledWhileAlive(QWidget* Control) : FControl(Control) { FControl->setEnabled(false); }
+  public:
+    explicit TDisabledWhileAlive(QWidget* Control) : FControl(Control) {
+        FControl->setEnabled(false);
+    }
     ~TDisabledWhileAlive() { FControl->setEnabled(true); }
     TDisabledWhileAlive(const TDisabledWhileAlive&) = delete;
     TDisabledWhileAlive& operator=(const TDisabledWhileAlive&) = delete;
 
-private:
+  private:
     QWidget* FControl;
 };
 
@@ -35,7 +37,8 @@ TMainForm::TMainForm(QWidget* Parent) : THeadShakeForm(Parent), Timer(new QTimer
     ApplyTransparency(this);
     AttachAnchors(this);
     // The window opens centred on its screen.
-    if (const QScreen* Screen = screen()) move(Screen->availableGeometry().center() - rect().center());
+    if (const QScreen* Screen = screen())
+        move(Screen->availableGeometry().center() - rect().center());
     connect(ScanButton, &QPushButton::clicked, this, GuardedHandler([this] { ScanButtonClick(); }));
     connect(Timer, &QTimer::timeout, this, GuardedHandler([this] { TimerTimer(Timer); }));
 }

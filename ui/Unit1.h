@@ -12,7 +12,7 @@
 class TMainForm : public THeadShakeForm, public Ui::TMainForm {
     Q_OBJECT
 
-public:
+  public:
     explicit TMainForm(QWidget* Parent = nullptr);
 
     // The notice timer; there is no such control in the form description.
