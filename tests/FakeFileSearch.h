@@ -13,17 +13,18 @@
 #include <vector>
 
 #include "FileSearch.h"
+#include "NativePath.h"
 
 class TFakeFileSearch final : public TFileSearch {
   public:
     // Declares Path ("/"-separated, no final delimiter) and its ancestors below the root,
     // each folder listing its subfolders in the order they are first declared.
-    void Folder(const std::string& Path) { Add(Native(Path), faDirectory); }
-    void File(const std::string& Path) { Add(Native(Path), faArchive); }
+    void Folder(const std::string& Path) { Add(NativePath(Path), faDirectory); }
+    void File(const std::string& Path) { Add(NativePath(Path), faArchive); }
     // A link at Path to the folder Target: listed as a folder, entered as Target.
     void Link(const std::string& Path, const std::string& Target) {
-        Add(Native(Path), faDirectory | faSymLink);
-        FLinks[Native(Path) + PathDelim] = Native(Target) + PathDelim;
+        Add(NativePath(Path), faDirectory | faSymLink);
+        FLinks[NativePath(Path) + PathDelim] = NativePath(Target) + PathDelim;
     }
 
     // The enumeration of Folder cannot start.
@@ -73,12 +74,6 @@ class TFakeFileSearch final : public TFileSearch {
         return true;
     }
 
-    static std::string Native(std::string Path) {
-        for (char& C : Path)
-            if (C == '/') C = PathDelim;
-        return Path;
-    }
-
   private:
     static constexpr long KMaxDepth = 12;
 
@@ -94,7 +89,7 @@ class TFakeFileSearch final : public TFileSearch {
     static std::string WithDelim(const std::string& Path) {
         return !Path.empty() && Path.back() == PathDelim ? Path : Path + PathDelim;
     }
-    static std::string Key(const std::string& Folder) { return WithDelim(Native(Folder)); }
+    static std::string Key(const std::string& Folder) { return WithDelim(NativePath(Folder)); }
 
     // What every folder delivers first, as real file systems do.
     static std::vector<TEntry> Dots() { return {{".", faDirectory}, {"..", faDirectory}}; }

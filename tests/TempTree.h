@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "FileSearch.h"
+#include "NativePath.h"
 
 class TTempTree {
   public:
@@ -31,7 +32,7 @@ class TTempTree {
     std::string Root() const { return FRoot.string(); }
 
     // Rel uses "/" between its components; the result uses the platform's delimiter.
-    std::string Path(const std::string& Rel) const { return Root() + PathDelim + Native(Rel); }
+    std::string Path(const std::string& Rel) const { return Root() + PathDelim + NativePath(Rel); }
 
     void Folder(const std::string& Rel) const { std::filesystem::create_directories(Path(Rel)); }
     void File(const std::string& Rel) const {
@@ -44,13 +45,6 @@ class TTempTree {
         std::error_code Error;
         std::filesystem::create_directory_symlink(Target, Path(Rel), Error);
         return !Error;
-    }
-
-    // Turns "/"-separated relative paths into the platform's form.
-    static std::string Native(std::string Rel) {
-        for (char& C : Rel)
-            if (C == '/') C = PathDelim;
-        return Rel;
     }
 
   private:

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "ExceptionBox.h"
 #include "Unit1.h"
 
 namespace {
@@ -194,17 +195,6 @@ class TThrowingHandler : public QObject {
         return QObject::event(Event);
     }
 };
-
-QMessageBox* WaitForExceptionBox() {
-    QMessageBox* Box = nullptr;
-    (void)QTest::qWaitFor([&] {
-        for (QWidget* Top : QApplication::topLevelWidgets())
-            if (Top->objectName() == "ExceptionBox" && Top->isVisible())
-                Box = qobject_cast<QMessageBox*>(Top);
-        return Box != nullptr;
-    });
-    return Box;
-}
 
 TEST_F(MainWindow, EscapedExceptionIsShownAndTheProgramGoesOn) {
     TThrowingHandler Handler;

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "ExceptionBox.h"
 #include "FakeFileSearch.h"
 #include "FilterText.h"
 #include "ScanHelpers.h"
@@ -51,8 +52,8 @@ TEST_F(ScanCommand, RoadOfOneClick) {
     Fake.Folder("proj/Lib/Sub");
     TFileSearchOverride Use(Fake);
     Scan("proj", ".svn");
-    const std::string Sub = TTempTree::Native("proj/Lib/Sub");
-    const std::string Lib = TTempTree::Native("proj/Lib");
+    const std::string Sub = NativePath("proj/Lib/Sub");
+    const std::string Lib = NativePath("proj/Lib");
     EXPECT_EQ(MemoLines(), (TStringList{Sub, Lib}));
     EXPECT_EQ(LibraryLine(), Sub + ";" + Lib + ";");
     EXPECT_FALSE(Form.ErrorLabel->isVisible());
@@ -245,16 +246,10 @@ TEST_F(ScanCommand, ExceptionIsShownAndTheWindowGoesOn) {
         Fake.ThrowAtFetch("proj/a", 2);
         Scan("proj");
     }
-    QMessageBox* Box = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        Box = qApp->findChild<QMessageBox*>("ExceptionBox");
-        if (!Box)
-            for (QWidget* Top : QApplication::topLevelWidgets())
-                if (Top->objectName() == "ExceptionBox") Box = qobject_cast<QMessageBox*>(Top);
-        return Box != nullptr;
-    }));
+    QMessageBox* Box = WaitForExceptionBox();
+    ASSERT_NE(Box, nullptr);
     EXPECT_EQ(Box->windowTitle(), "Varnel");
-    EXPECT_EQ(Box->text(), "injected fault in " + FromText(TTempTree::Native("proj/a/")));
+    EXPECT_EQ(Box->text(), "injected fault in " + FromText(NativePath("proj/a/")));
     // The failed scan released its enumerations and left the earlier results alone.
     EXPECT_EQ(Fake.OpenEnumerations(), 0);
     EXPECT_EQ(MemoLines().size(), 3u);

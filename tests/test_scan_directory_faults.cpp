@@ -21,7 +21,7 @@
 namespace {
 
 std::string P(const std::string& Path) {
-    return TFakeFileSearch::Native(Path);
+    return NativePath(Path);
 }
 
 class ScanOverFake : public ::testing::Test {
