@@ -54,17 +54,19 @@ struct TFolderFrame {
 class TScan {
   public:
     TScan(TFileSearch& Layer, bool Recursive, TStringList& List, const std::string& Extension,
-          const std::string& FileName, bool DirectoriesOnly)
+          const std::string& FileName, bool DirectoriesOnly, TScanObserver* Observer)
         : FLayer(Layer),
           FRecursive(Recursive),
           FList(List),
           FExtension(Extension),
           FFileName(FileName),
-          FDirectoriesOnly(DirectoriesOnly) {}
+          FDirectoriesOnly(DirectoriesOnly),
+          FObserver(Observer) {}
 
     void Run(const std::string& Root) {
         if (!Open(Root)) return;
         while (!FStack.empty()) {
+            if (FObserver && FObserver->StopRequested()) return;
             TFolderFrame& Frame = *FStack.back();
             const bool Skip = IsSelfOrParent(Frame.Rec.Name);
             if (!Skip && !Frame.SubtreeListed) {
@@ -81,6 +83,7 @@ class TScan {
   private:
     // Starts listing Folder; false when it cannot be listed.
     bool Open(std::string Folder) {
+        if (FObserver) FObserver->FolderEntered(Folder, FList.size());
         auto Frame = std::make_unique<TFolderFrame>(FLayer, std::move(Folder));
         if (FLayer.FindFirst(Join(Frame->Folder, "*.*"), faAnyFile, Frame->Rec) != 0) return false;
         FStack.push_back(std::move(Frame));
@@ -122,17 +125,18 @@ class TScan {
     const std::string& FExtension;
     const std::string& FFileName;
     const bool FDirectoriesOnly;
+    TScanObserver* const FObserver;
     std::vector<std::unique_ptr<TFolderFrame>> FStack;
 };
 
 }  // namespace
 
 void ScanDirectory(const std::string& Path, bool Recursive, TStringList* List,
-                   const std::string& Extension, const std::string& FileName,
-                   bool DirectoriesOnly) {
+                   const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
+                   TScanObserver* Observer) {
     std::string Folder = Path;
     if (Folder.empty() || Folder.back() != PathDelim) Folder += PathDelim;
     TFileSearch& Layer = CurrentFileSearch();
     if (!List || !Layer.DirectoryExists(Folder)) return;
-    TScan(Layer, Recursive, *List, Extension, FileName, DirectoriesOnly).Run(Folder);
+    TScan(Layer, Recursive, *List, Extension, FileName, DirectoriesOnly, Observer).Run(Folder);
 }

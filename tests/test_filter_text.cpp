@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FilterText.h"
-#include "Unit1.h"
+#include "ScanCommand.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class PathAgainstFilter : public ::testing::TestWithParam<TPassCase> {};
 
 TEST_P(PathAgainstFilter, PassesWhenNoItemOccurs) {
     const TPassCase& Case = GetParam();
-    EXPECT_EQ(TMainForm::PathPassesFilter(ExclusionList(Case.Filter), Case.Path), Case.Passes);
+    EXPECT_EQ(PassesExclusions(ExclusionList(Case.Filter), Case.Path), Case.Passes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,6 +76,31 @@ TEST(TrimBlanks, DropsCodesUpTo32AtBothEndsOnly) {
     EXPECT_EQ(TrimBlanks("   "), "");
     // Bytes of Cyrillic letters are above 127 and must not count as blanks.
     EXPECT_EQ(TrimBlanks("папка"), "папка");
+}
+
+// The two results from a scan's output: order kept, filtered folders left out of both,
+// the line trimmed and ';'-terminated, the list untrimmed and without a final break.
+TEST(BuildScanResults, FiltersOrdersAndJoins) {
+    struct TCase {
+        const char* Title;
+        TStringList Folders;
+        std::string Filter;
+        std::string Line;
+        std::string Lines;
+    };
+    const TCase Cases[] = {
+        {"Nothing", {}, "", "", ""},
+        {"OrderKept", {"/p/b", "/p/a"}, "", "/p/b;/p/a;", "/p/b\n/p/a"},
+        {"Filtered", {"/p/.svn/x", "/p/.svn", "/p/Lib"}, ".svn", "/p/Lib;", "/p/Lib"},
+        {"AllFiltered", {"/p/.svn"}, ".svn", "", ""},
+        {"LineTrimmedListNot", {"/p/trail ", "/p/a"}, "", "/p/trail;/p/a;", "/p/trail \n/p/a"},
+        {"Duplicates", {"/p/a", "/p/a"}, "x", "/p/a;/p/a;", "/p/a\n/p/a"},
+    };
+    for (const TCase& Case : Cases) {
+        const TScanResults Results = BuildScanResults(Case.Folders, Case.Filter);
+        EXPECT_EQ(Results.Line, Case.Line) << Case.Title;
+        EXPECT_EQ(Results.Lines, Case.Lines) << Case.Title;
+    }
 }
 
 }  // namespace

@@ -159,3 +159,48 @@ TEST(ScanDirectory, TreeDeeperThanThePathLimitEndsAtTheLimit) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// Records what the scan reports and asks it to stop after a number of folders.
+class TStopAfter final : public TScanObserver {
+  public:
+    explicit TStopAfter(std::size_t Folders) : FLimit(Folders) {}
+    void FolderEntered(const std::string& Folder, std::size_t Listed) override {
+        Entered.push_back(Folder);
+        ListedSoFar.push_back(Listed);
+    }
+    bool StopRequested() const override { return Entered.size() >= FLimit; }
+
+    TStringList Entered;
+    std::vector<std::size_t> ListedSoFar;
+
+  private:
+    std::size_t FLimit;
+};
+
+TEST_F(ScanOverFake, ObserverIsToldOfEveryFolderRead) {
+    Fake.Folder("src/A/A1");
+    Fake.Folder("src/B");
+    TStopAfter Observer(100);
+    TStringList List;
+    ScanDirectory(P("src"), true, &List, "", "", true, &Observer);
+    EXPECT_EQ(List, (TStringList{P("src/A/A1"), P("src/A"), P("src/B")}));
+    const std::string D(1, PathDelim);
+    EXPECT_EQ(Observer.Entered,
+              (TStringList{P("src") + D, P("src/A") + D, P("src/A/A1") + D, P("src/B") + D}));
+    EXPECT_EQ(Observer.ListedSoFar, (std::vector<std::size_t>{0, 0, 0, 2}));
+}
+
+TEST_F(ScanOverFake, StopEndsTheScanAndClosesEveryEnumeration) {
+    Fake.Folder("src/A/A1/A2");
+    Fake.Folder("src/B");
+    TStopAfter Observer(2);
+    TStringList List{"kept"};
+    ScanDirectory(P("src"), true, &List, "", "", true, &Observer);
+    EXPECT_EQ(List, TStringList{"kept"});
+    EXPECT_EQ(Observer.Entered.size(), 2u);
+    EXPECT_EQ(Fake.OpenEnumerations(), 0);
+}
+
+}  // namespace

@@ -6,7 +6,7 @@
 #include "Application.h"
 #include "FileSearch.h"
 #include "FilterText.h"
-#include "TamoScanDirectory.h"
+#include "ScanCommand.h"
 #include "TextBoundary.h"
 #include "TransparentPicture.h"
 
@@ -50,24 +50,9 @@ void TMainForm::ScanButtonClick() {
         Shake();
         return;
     }
-    TStringList FolderList;
-    ScanDirectory(Folder, true, &FolderList, "", "", true);
-    ScanResultMemo->clear();
-    TypeLibEdit->clear();
-    const TStringList FilterList = ExclusionList(ToText(FilterEdit->text()));
-    // Built whole and set once: growing the controls a folder at a time is quadratic.
-    std::string Line;
-    std::string Lines;
-    for (const std::string& Path : FolderList) {
-        if (!PathPassesFilter(FilterList, Path)) continue;
-        Line += TrimBlanks(Path);
-        Line += ';';
-        Lines += Path;
-        Lines += '\n';
-    }
-    if (!Lines.empty()) Lines.pop_back();  // no empty line after the last folder
-    TypeLibEdit->setText(FromText(Line));
-    ScanResultMemo->setPlainText(FromText(Lines));
+    const TScanResults Results = RunScanCommand(Folder, ToText(FilterEdit->text()));
+    TypeLibEdit->setText(FromText(Results.Line));
+    ScanResultMemo->setPlainText(FromText(Results.Lines));
 }
 
 bool TMainForm::CheckFolder(const std::string& Folder) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "StringList.h"
+
+class TScanObserver;
+
+// What one scan of the command gives: the two texts built from the folders that pass the
+// filter, in the scan's order.
+struct TScanResults {
+    std::string Line;   // every folder, trimmed, each followed by ';'
+    std::string Lines;  // every folder as it is, one per line, no line break after the last
+};
+
+// The results for Folders (a scan's output) under the filter text FilterText.
+TScanResults BuildScanResults(const TStringList& Folders, const std::string& FilterText);
+
+// Scans every folder below Folder and builds the results. Folder must name an existing
+// folder; the caller checks it first. Observer, when given, follows the scan and may stop
+// it; a stopped scan's results hold what was found until then.
+TScanResults RunScanCommand(const std::string& Folder, const std::string& FilterText,
+                            TScanObserver* Observer = nullptr);
