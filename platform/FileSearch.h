@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Attribute bits of a directory entry, with the Windows values.
@@ -29,15 +30,25 @@ struct TFileId {
     friend bool operator==(const TFileId&, const TFileId&) = default;
 };
 
-// One entry of an enumeration, and the enumeration's state.
+// The open enumeration behind a search record; each layer derives its own.
+class TFindHandle {
+  public:
+    virtual ~TFindHandle() = default;
+};
+
+// One entry of an enumeration, and the enumeration itself: the record owns it, so it is
+// closed by FindClose or when the record goes, also when an exception passes. An
+// enumeration is used on the thread that started it.
 struct TSearchRec {
     std::string Name;
     unsigned Attr = 0;
-    void* FindHandle = nullptr;  // owned by the layer that filled it; see FindClose
+    std::unique_ptr<TFindHandle> FindHandle;
 };
 
 // The runtime's file-search layer. Every call returns 0 on success and a non-zero
-// error code otherwise; running out of entries is one of the errors.
+// error code otherwise; running out of entries is one of the errors. Texts are bytes
+// (UTF-8 on Windows). A path or name holding a NUL byte names nothing: every call
+// refuses it.
 class TFileSearch {
   public:
     virtual ~TFileSearch() = default;
@@ -47,15 +58,30 @@ class TFileSearch {
     // Pattern is a folder path followed by a name mask ("*.*" or "*" for all). Entries
     // whose hidden, system, volume or directory bits are not in Attr are held back.
     virtual int FindFirst(const std::string& Pattern, unsigned Attr, TSearchRec& Rec) = 0;
+    // Like FindFirst with the mask "*.*", for the folder Name found in the folder that
+    // Parent enumerates. Where the system allows, it is reached from Parent's open
+    // enumeration instead of by a path from the top: no walk along the path, no limit
+    // on its length.
+    virtual int FindFirstIn(const TSearchRec& Parent, const std::string& Name, unsigned Attr,
+                            TSearchRec& Rec) = 0;
     virtual int FindNext(TSearchRec& Rec) = 0;
     // Releases the enumeration; safe on a record whose FindFirst failed.
-    virtual void FindClose(TSearchRec& Rec) = 0;
+    virtual void FindClose(TSearchRec& Rec) { Rec.FindHandle.reset(); }
     // Identity of the folder Path names, following links; false when it cannot be had.
     virtual bool FolderId(const std::string& Path, TFileId& Id) = 0;
+    // Identity of the folder Rec enumerates, taken from the enumeration itself where the
+    // system allows, so that it is the folder being listed even when paths change.
+    virtual bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) = 0;
 };
 
 // The operating system's own layer.
 TFileSearch& NativeFileSearch();
+
+#if defined(__unix__) || defined(__APPLE__)
+// The portable layer for any POSIX system (readdir). The native one on systems without a
+// faster reader; built on Linux as well so that its tests run there.
+TFileSearch& PortableFileSearch();
+#endif
 
 // The layer in force: the native one unless a TFileSearchOverride is alive.
 TFileSearch& CurrentFileSearch();
@@ -77,21 +103,14 @@ inline bool DirectoryExists(const std::string& Path) {
     return CurrentFileSearch().DirectoryExists(Path);
 }
 
-// Closes an enumeration when it goes out of scope, also when an exception passes.
-class TFindGuard {
-  public:
-    TFindGuard(TFileSearch& Layer, TSearchRec& Rec) : FLayer(Layer), FRec(Rec) {}
-    ~TFindGuard() { FLayer.FindClose(FRec); }
-    TFindGuard(const TFindGuard&) = delete;
-    TFindGuard& operator=(const TFindGuard&) = delete;
-
-  private:
-    TFileSearch& FLayer;
-    TSearchRec& FRec;
-};
-
 // True when the mask Attr holds back an entry with the attributes EntryAttr.
 inline bool HeldBackByMask(unsigned EntryAttr, unsigned Attr) {
     const unsigned Excluded = ~Attr & (faHidden | faSysFile | faVolumeID | faDirectory);
     return (EntryAttr & Excluded) != 0;
+}
+
+// True when Text holds a NUL byte: the system would read it only up to there, so such a
+// text names no file.
+inline bool HoldsNul(const std::string& Text) {
+    return Text.find('\0') != std::string::npos;
 }

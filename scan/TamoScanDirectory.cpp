@@ -1,7 +1,5 @@
 #include "TamoScanDirectory.h"
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +9,8 @@ namespace {
 
 #ifdef _WIN32
 constexpr const char* KExtensionStops = ".\\:";
-constexpr const char* KDelimiter = "\\";
 #else
 constexpr const char* KExtensionStops = "./";
-constexpr const char* KDelimiter = "/";
 #endif
 
 // The part of Name from its last dot on, or empty when there is none.
@@ -28,29 +24,17 @@ bool IsSelfOrParent(const std::string& Name) {
     return Name == "." || Name == "..";
 }
 
-// Folder followed by Name, allocated to its exact size: the list holds one such string
-// per folder, and a plain concatenation would leave up to half of each unused.
-std::string Join(const std::string& Folder, const std::string& Name, const char* Tail = "") {
-    std::string Path;
-    Path.reserve(Folder.size() + Name.size() + std::char_traits<char>::length(Tail));
-    Path.append(Folder).append(Name).append(Tail);
-    return Path;
-}
-
-// One folder on the current descent, with its open enumeration.
-struct TFolderFrame {
-    TFolderFrame(TFileSearch& Layer, std::string Path)
-        : Folder(std::move(Path)), Guard(Layer, Rec) {}
-
-    std::string Folder;  // ends with the delimiter
-    TSearchRec Rec;      // the entry under consideration
-    TFindGuard Guard;    // closes the enumeration, also when an exception passes
-    bool SubtreeListed = false;
-    std::optional<TFileId> Id;  // looked up only when a link needs it
+// One folder on the current descent: its open enumeration, standing on the entry under
+// consideration, and the length of the walk's path up to the folder's delimiter.
+struct TFrame {
+    TSearchRec Rec;
+    std::size_t PathLength;
 };
 
-// The walk is a loop over an explicit stack rather than recursion, so that a deep
-// tree cannot overflow the call stack; the output is the same post-order.
+// The walk is a loop over an explicit stack rather than recursion, so that a deep tree
+// cannot overflow the call stack. A folder entry is added when it has been considered:
+// at once when it is not entered, or when the frame of its own folder is done; so every
+// subtree precedes its folder (post-order).
 class TScan {
   public:
     TScan(TFileSearch& Layer, bool Recursive, TStringList& List, const std::string& Extension,
@@ -63,60 +47,80 @@ class TScan {
           FDirectoriesOnly(DirectoriesOnly),
           FObserver(Observer) {}
 
+    // Root is the normalised folder path: it ends with the delimiter.
     void Run(const std::string& Root) {
-        if (!Open(Root)) return;
+        FPath = Root;
+        if (FObserver) FObserver->FolderEntered(FPath, FList.size());
+        TSearchRec Rec;
+        if (FLayer.FindFirst(FPath + "*.*", faAnyFile, Rec) != 0) return;
+        FStack.push_back({std::move(Rec), FPath.size()});
         while (!FStack.empty()) {
             if (FObserver && FObserver->StopRequested()) return;
-            TFolderFrame& Frame = *FStack.back();
-            const bool Skip = IsSelfOrParent(Frame.Rec.Name);
-            if (!Skip && !Frame.SubtreeListed) {
-                Frame.SubtreeListed = true;
-                if (ShouldDescend(Frame) && Open(Join(Frame.Folder, Frame.Rec.Name, KDelimiter)))
-                    continue;
+            TFrame& Frame = FStack.back();
+            if (!IsSelfOrParent(Frame.Rec.Name)) {
+                if (ShouldDescend(Frame.Rec) && Descend(Frame)) continue;
+                Consider(Frame);
             }
-            if (!Skip) Consider(Frame);
-            Frame.SubtreeListed = false;
-            if (FLayer.FindNext(Frame.Rec) != 0) FStack.pop_back();
+            Advance();
         }
     }
 
   private:
-    // Starts listing Folder; false when it cannot be listed.
-    bool Open(std::string Folder) {
-        if (FObserver) FObserver->FolderEntered(Folder, FList.size());
-        auto Frame = std::make_unique<TFolderFrame>(FLayer, std::move(Folder));
-        if (FLayer.FindFirst(Join(Frame->Folder, "*.*"), faAnyFile, Frame->Rec) != 0) return false;
-        FStack.push_back(std::move(Frame));
-        return true;
+    bool ShouldDescend(const TSearchRec& Rec) const {
+        return FRecursive && (Rec.Attr & faDirectory);
     }
 
-    bool ShouldDescend(TFolderFrame& Frame) {
-        if (!FRecursive || !(Frame.Rec.Attr & faDirectory)) return false;
-        return !(Frame.Rec.Attr & faSymLink) || !LeadsBackUp(Join(Frame.Folder, Frame.Rec.Name));
+    // Opens the folder of Frame's entry from Frame's enumeration and makes it the top of
+    // the descent; false when it cannot be opened or must not be entered.
+    bool Descend(TFrame& Frame) {
+        FPath.append(Frame.Rec.Name).push_back(PathDelim);
+        if (FObserver) FObserver->FolderEntered(FPath, FList.size());
+        TSearchRec Child;
+        if (FLayer.FindFirstIn(Frame.Rec, Frame.Rec.Name, faAnyFile, Child) == 0 &&
+            (!(Frame.Rec.Attr & faSymLink) || !LeadsBackUp(Child))) {
+            FStack.push_back({std::move(Child), FPath.size()});  // Frame is gone from here
+            return true;
+        }
+        FPath.resize(Frame.PathLength);
+        return false;
     }
 
-    // True when the link at LinkPath points at a folder on the current descent: going
-    // in would list the same folders again without end.
-    bool LeadsBackUp(const std::string& LinkPath) {
+    // True when the folder that a link opened is on the current descent (going in would
+    // list the same folders again without end), or when that cannot be ruled out. Every
+    // identity comes from an open enumeration, never from a path looked up again, so a
+    // rename meanwhile cannot make a cycle look safe.
+    bool LeadsBackUp(const TSearchRec& Opened) {
         TFileId Target;
-        if (!FLayer.FolderId(LinkPath, Target)) return false;
-        for (auto& Frame : FStack) {
-            if (!Frame->Id) {
-                TFileId Id;
-                if (!FLayer.FolderId(Frame->Folder, Id)) continue;
-                Frame->Id = Id;
-            }
-            if (*Frame->Id == Target) return true;
+        if (!FLayer.FolderIdOf(Opened, Target)) return true;
+        for (const TFrame& Frame : FStack) {
+            TFileId Id;
+            if (!FLayer.FolderIdOf(Frame.Rec, Id) || Id == Target) return true;
         }
         return false;
     }
 
-    void Consider(const TFolderFrame& Frame) {
+    // Moves the top frame to its next entry; a frame that is done goes, and its folder,
+    // the entry its parent stands on, is considered.
+    void Advance() {
+        while (FLayer.FindNext(FStack.back().Rec) != 0) {
+            FStack.pop_back();
+            if (FStack.empty()) return;
+            FPath.resize(FStack.back().PathLength);
+            Consider(FStack.back());
+        }
+    }
+
+    // Adds the entry Frame stands on when it passes the filters; the path is allocated to
+    // its exact size, as the list holds one per folder.
+    void Consider(const TFrame& Frame) {
         const TSearchRec& Rec = Frame.Rec;
         if (!FExtension.empty() && ExtensionOf(Rec.Name) != FExtension) return;
         if (!FFileName.empty() && Rec.Name != FFileName) return;
         if (FDirectoriesOnly && !(Rec.Attr & faDirectory)) return;
-        FList.push_back(Join(Frame.Folder, Rec.Name));
+        std::string Path;
+        Path.reserve(Frame.PathLength + Rec.Name.size());
+        Path.append(FPath, 0, Frame.PathLength).append(Rec.Name);
+        FList.push_back(std::move(Path));
     }
 
     TFileSearch& FLayer;
@@ -126,7 +130,8 @@ class TScan {
     const std::string& FFileName;
     const bool FDirectoriesOnly;
     TScanObserver* const FObserver;
-    std::vector<std::unique_ptr<TFolderFrame>> FStack;
+    std::string FPath;  // the top folder's path with its delimiter, then a child's name
+    std::vector<TFrame> FStack;
 };
 
 }  // namespace

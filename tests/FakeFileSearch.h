@@ -33,58 +33,88 @@ class TFakeFileSearch final : public TFileSearch {
     void FailFetch(const std::string& Folder, std::size_t N) { FFailFetch[Key(Folder)] = N; }
     // Fetching entry number N of Folder throws.
     void ThrowAtFetch(const std::string& Folder, std::size_t N) { FThrowFetch[Key(Folder)] = N; }
+    // The identity of Folder cannot be had from its enumeration.
+    void FailIdentity(const std::string& Folder) { FFailIdentity.insert(Key(Folder)); }
+    // No identity can be had by path, as while the folders are being renamed.
+    void FailPathIdentity() { FPathIdentityFails = true; }
 
     int OpenEnumerations() const { return FOpen; }
     int Started() const { return FStarted; }
 
     bool DirectoryExists(const std::string& Path) override {
-        return FFolders.count(Resolve(WithDelim(Path))) != 0;
+        return !HoldsNul(Path) && FFolders.count(Resolve(WithDelim(Path))) != 0;
     }
 
     int FindFirst(const std::string& Pattern, unsigned, TSearchRec& Rec) override {
-        Rec.FindHandle = nullptr;
-        // Like a real path limit, a long path cannot be opened: a descent through links
-        // that never ends shows as output, not as a hang.
-        if (std::count(Pattern.begin(), Pattern.end(), PathDelim) > KMaxDepth) return 206;
-        const std::string Folder = Resolve(Pattern.substr(0, Pattern.rfind(PathDelim) + 1));
-        if (!FFolders.count(Folder) || FFailStart.count(Folder)) return 3;
-        auto* E = new TEnumeration{Folder, 0};
-        Rec.FindHandle = E;
-        ++FOpen;
-        ++FStarted;
-        return Deliver(*E, Rec);
+        Rec.FindHandle.reset();
+        if (HoldsNul(Pattern)) return KInvalidName;
+        return Start(Resolve(Pattern.substr(0, Pattern.rfind(PathDelim) + 1)), 0, Rec);
+    }
+
+    int FindFirstIn(const TSearchRec& Parent, const std::string& Name, unsigned,
+                    TSearchRec& Rec) override {
+        const auto* Above = dynamic_cast<const TFakeHandle*>(Parent.FindHandle.get());
+        if (!Above) return 6;
+        const std::string Folder = Above->Folder;
+        const long Depth = Above->Depth + 1;
+        Rec.FindHandle.reset();
+        if (HoldsNul(Name)) return KInvalidName;
+        return Start(Resolve(Folder + Name + PathDelim), Depth, Rec);
     }
 
     int FindNext(TSearchRec& Rec) override {
-        auto* E = static_cast<TEnumeration*>(Rec.FindHandle);
+        auto* E = dynamic_cast<TFakeHandle*>(Rec.FindHandle.get());
         return E ? Deliver(*E, Rec) : 6;
     }
 
-    void FindClose(TSearchRec& Rec) override {
-        if (!Rec.FindHandle) return;
-        delete static_cast<TEnumeration*>(Rec.FindHandle);
-        Rec.FindHandle = nullptr;
-        --FOpen;
+    bool FolderId(const std::string& Path, TFileId& Id) override {
+        if (FPathIdentityFails || HoldsNul(Path)) return false;
+        return IdOfFolder(Resolve(WithDelim(Path)), Id);
     }
 
-    bool FolderId(const std::string& Path, TFileId& Id) override {
-        const auto Found = FFolders.find(Resolve(WithDelim(Path)));
-        if (Found == FFolders.end()) return false;
-        Id = {1, static_cast<std::uint64_t>(std::distance(FFolders.begin(), Found))};
-        return true;
+    bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
+        const auto* E = dynamic_cast<const TFakeHandle*>(Rec.FindHandle.get());
+        return E && !FFailIdentity.count(E->Folder) && IdOfFolder(E->Folder, Id);
     }
 
   private:
+    // Deeper than this, folders cannot be opened: a descent through links that never
+    // ended would show as output, not as a hang.
     static constexpr long KMaxDepth = 12;
+    static constexpr int KInvalidName = 123;
 
     struct TEntry {
         std::string Name;
         unsigned Attr;
     };
-    struct TEnumeration {
-        std::string Folder;
-        std::size_t Next;
+    struct TFakeHandle final : TFindHandle {
+        TFakeHandle(std::string Folder, long Depth, int& Open)
+            : Folder(std::move(Folder)), Depth(Depth), Open(Open) {
+            ++Open;
+        }
+        ~TFakeHandle() override { --Open; }
+        std::string Folder;  // resolved, with the final delimiter
+        long Depth;          // folders opened below the one opened by path
+        std::size_t Next = 0;
+        int& Open;
     };
+
+    int Start(const std::string& Folder, long Depth, TSearchRec& Rec) {
+        if (Depth > KMaxDepth) return 206;
+        if (!FFolders.count(Folder) || FFailStart.count(Folder)) return 3;
+        auto Handle = std::make_unique<TFakeHandle>(Folder, Depth, FOpen);
+        ++FStarted;
+        const int Result = Deliver(*Handle, Rec);
+        if (Result == 0) Rec.FindHandle = std::move(Handle);
+        return Result;
+    }
+
+    bool IdOfFolder(const std::string& Folder, TFileId& Id) const {
+        const auto Found = FFolders.find(Folder);
+        if (Found == FFolders.end()) return false;
+        Id = {1, static_cast<std::uint64_t>(std::distance(FFolders.begin(), Found))};
+        return true;
+    }
 
     static std::string WithDelim(const std::string& Path) {
         return !Path.empty() && Path.back() == PathDelim ? Path : Path + PathDelim;
@@ -124,7 +154,7 @@ class TFakeFileSearch final : public TFileSearch {
         return Folder;
     }
 
-    int Deliver(TEnumeration& E, TSearchRec& Rec) {
+    int Deliver(TFakeHandle& E, TSearchRec& Rec) {
         const std::size_t N = E.Next++;
         if (auto It = FThrowFetch.find(E.Folder); It != FThrowFetch.end() && It->second == N)
             throw std::runtime_error("injected fault in " + E.Folder);
@@ -142,6 +172,8 @@ class TFakeFileSearch final : public TFileSearch {
     std::set<std::string> FFailStart;
     std::map<std::string, std::size_t> FFailFetch;
     std::map<std::string, std::size_t> FThrowFetch;
+    std::set<std::string> FFailIdentity;
+    bool FPathIdentityFails = false;
     int FOpen = 0;
     int FStarted = 0;
 };

@@ -1,8 +1,13 @@
-// The native file-search layer: directory test, enumeration, attributes, mask, identity.
+// The file-search layer in force (the native one, or the portable one in the suite run
+// over it): directory test, enumeration, attributes, mask, identity, relative opening,
+// refused names and the open-file limit.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -11,21 +16,27 @@
 #include "FileSearch.h"
 #include "TempTree.h"
 
+#ifndef _WIN32
+#include <cstdio>
+
+#include "HandleTree.h"
+#include "OpenFileLimit.h"
+#endif
+
 namespace {
 
 // Every entry of Folder with its attributes, under the given mask.
 std::map<std::string, unsigned> Enumerate(const std::string& Folder, unsigned Mask) {
     std::map<std::string, unsigned> Entries;
-    TFileSearch& Layer = NativeFileSearch();
+    TFileSearch& Layer = CurrentFileSearch();
     TSearchRec Rec;
-    TFindGuard Guard(Layer, Rec);
     for (int Result = Layer.FindFirst(Folder + PathDelim + "*.*", Mask, Rec); Result == 0;
          Result = Layer.FindNext(Rec))
         Entries[Rec.Name] = Rec.Attr;
     return Entries;
 }
 
-TEST(NativeFileSearch, DirectoryTestAcceptsOnlyExistingFolders) {
+TEST(FileSearchLayer, DirectoryTestAcceptsOnlyExistingFolders) {
     TTempTree Tree;
     Tree.Folder("dir");
     Tree.File("file.txt");
@@ -37,7 +48,7 @@ TEST(NativeFileSearch, DirectoryTestAcceptsOnlyExistingFolders) {
     EXPECT_FALSE(DirectoryExists(""));
 }
 
-TEST(NativeFileSearch, EnumerationReportsNamesAndDirectoryAttribute) {
+TEST(FileSearchLayer, EnumerationReportsNamesAndDirectoryAttribute) {
     TTempTree Tree;
     Tree.Folder("dir");
     Tree.Folder(".hidden");
@@ -52,7 +63,7 @@ TEST(NativeFileSearch, EnumerationReportsNamesAndDirectoryAttribute) {
     EXPECT_FALSE(Entries.at("dir") & faSymLink);
 }
 
-TEST(NativeFileSearch, NamesBeginningWithADotAreHidden) {
+TEST(FileSearchLayer, NamesBeginningWithADotAreHidden) {
     TTempTree Tree;
     Tree.Folder(".svn");
 #ifdef _WIN32
@@ -63,7 +74,7 @@ TEST(NativeFileSearch, NamesBeginningWithADotAreHidden) {
     EXPECT_TRUE(Enumerate(Tree.Root(), faAnyFile).at(".svn") & faHidden);
 }
 
-TEST(NativeFileSearch, MaskHoldsBackHiddenAndDirectoriesItDoesNotName) {
+TEST(FileSearchLayer, MaskHoldsBackHiddenAndDirectoriesItDoesNotName) {
     TTempTree Tree;
     Tree.Folder("dir");
     Tree.Folder(".hidden");
@@ -79,7 +90,7 @@ TEST(NativeFileSearch, MaskHoldsBackHiddenAndDirectoriesItDoesNotName) {
     EXPECT_EQ(WithFolders.count(".hidden"), 0u);
 }
 
-TEST(NativeFileSearch, LinksToFoldersCarryTheDirectoryAttribute) {
+TEST(FileSearchLayer, LinksToFoldersCarryTheDirectoryAttribute) {
     TTempTree Tree;
     Tree.Folder("target");
     if (!Tree.FolderLink("to-target", Tree.Path("target")) ||
@@ -91,11 +102,10 @@ TEST(NativeFileSearch, LinksToFoldersCarryTheDirectoryAttribute) {
     EXPECT_FALSE(Entries.at("dangling") & faDirectory);
 }
 
-TEST(NativeFileSearch, FailuresAreNonZeroCodes) {
+TEST(FileSearchLayer, FailuresAreNonZeroCodes) {
     TTempTree Tree;
-    TFileSearch& Layer = NativeFileSearch();
+    TFileSearch& Layer = CurrentFileSearch();
     TSearchRec Rec;
-    TFindGuard Guard(Layer, Rec);
     EXPECT_NE(Layer.FindFirst(Tree.Path("missing") + PathDelim + "*.*", faAnyFile, Rec), 0);
     EXPECT_EQ(Rec.FindHandle, nullptr);
 
@@ -107,11 +117,11 @@ TEST(NativeFileSearch, FailuresAreNonZeroCodes) {
     EXPECT_NE(Layer.FindNext(Rec), 0);
 }
 
-TEST(NativeFileSearch, FolderIdentityFollowsLinks) {
+TEST(FileSearchLayer, FolderIdentityFollowsLinks) {
     TTempTree Tree;
     Tree.Folder("a/b");
     Tree.Folder("c");
-    TFileSearch& Layer = NativeFileSearch();
+    TFileSearch& Layer = CurrentFileSearch();
     TFileId A, AgainA, C, Unused;
     ASSERT_TRUE(Layer.FolderId(Tree.Path("a"), A));
     ASSERT_TRUE(Layer.FolderId(Tree.Path("a/b/..") + PathDelim, AgainA));
@@ -125,5 +135,125 @@ TEST(NativeFileSearch, FolderIdentityFollowsLinks) {
         EXPECT_EQ(Linked, A);
     }
 }
+
+TEST(FileSearchLayer, FolderIsOpenedFromItsParentsEnumeration) {
+    TTempTree Tree;
+    Tree.Folder("a/inner");
+    Tree.File("a/file.txt");
+    TFileSearch& Layer = CurrentFileSearch();
+    TSearchRec Top;
+    ASSERT_EQ(Layer.FindFirst(Tree.Root() + PathDelim + "*.*", faAnyFile, Top), 0);
+    while (Top.Name != "a") ASSERT_EQ(Layer.FindNext(Top), 0);
+    TSearchRec Child;
+    ASSERT_EQ(Layer.FindFirstIn(Top, "a", faAnyFile, Child), 0);
+    std::map<std::string, unsigned> Entries;
+    do Entries[Child.Name] = Child.Attr;
+    while (Layer.FindNext(Child) == 0);
+    EXPECT_EQ(Entries.count("inner"), 1u);
+    EXPECT_EQ(Entries.count("file.txt"), 1u);
+    EXPECT_TRUE(Entries.at("inner") & faDirectory);
+    // The identity from the enumeration is the folder's own.
+    TFileId FromHandle, ByPath;
+    ASSERT_TRUE(Layer.FolderIdOf(Child, FromHandle));
+    ASSERT_TRUE(Layer.FolderId(Tree.Path("a"), ByPath));
+    EXPECT_EQ(FromHandle, ByPath);
+
+    TSearchRec Missing;
+    EXPECT_NE(Layer.FindFirstIn(Top, "missing", faAnyFile, Missing), 0);
+    EXPECT_EQ(Missing.FindHandle, nullptr);
+    EXPECT_NE(Layer.FindFirstIn(Missing, "a", faAnyFile, Child), 0);  // no parent enumeration
+    EXPECT_EQ(Child.FindHandle, nullptr);
+}
+
+// A NUL byte ends the text for the system: a layer that passed such a text on would open
+// a shorter path than the one it was given. Every call refuses it instead.
+TEST(FileSearchLayer, TextsHoldingANulAreRefusedByEveryCall) {
+    TTempTree Tree;
+    Tree.Folder("a/b");
+    TFileSearch& Layer = CurrentFileSearch();
+    const std::string Nul(1, '\0');
+    for (const std::string& Folder : {Tree.Root() + Nul, Tree.Root() + Nul + PathDelim + "a",
+                                      Tree.Path("a") + Nul + "x", Nul + Tree.Root()}) {
+        SCOPED_TRACE(testing::PrintToString(Folder));
+        EXPECT_FALSE(Layer.DirectoryExists(Folder));
+        TFileId Id;
+        EXPECT_FALSE(Layer.FolderId(Folder, Id));
+        TSearchRec Rec;
+        EXPECT_NE(Layer.FindFirst(Folder + PathDelim + "*.*", faAnyFile, Rec), 0);
+        EXPECT_EQ(Rec.FindHandle, nullptr);
+    }
+    TSearchRec Top;
+    ASSERT_EQ(Layer.FindFirst(Tree.Root() + PathDelim + "*.*", faAnyFile, Top), 0);
+    for (const std::string& Name : {"a" + Nul, "a" + Nul + "b", Nul}) {
+        TSearchRec Rec;
+        EXPECT_NE(Layer.FindFirstIn(Top, Name, faAnyFile, Rec), 0);
+        EXPECT_EQ(Rec.FindHandle, nullptr);
+    }
+}
+
+#ifndef _WIN32
+// Nested enumerations, all kept open, many more than the process may open at once: the
+// oldest give their descriptors back and still deliver every entry, and a folder inside
+// one of them is still opened from it.
+TEST(FileSearchLayer, MoreOpenEnumerationsThanTheOpenFileLimit) {
+    TTempTree Tree;
+    constexpr std::size_t Levels = 150;
+    ASSERT_TRUE(MakeChain(Tree.Root(), Levels, "d", {"x", "y"}));
+    TFileSearch& Layer = CurrentFileSearch();
+    {
+        TOpenFileLimit Limit(40);
+        ASSERT_TRUE(Limit.Set());
+        std::vector<TSearchRec> Chain(Levels + 1);
+        ASSERT_EQ(Layer.FindFirst(Tree.Root() + "/*.*", faAnyFile, Chain[0]), 0);
+        std::vector<std::vector<std::string>> Seen(Levels + 1);
+        for (std::size_t I = 0; I < Levels; ++I) {
+            while (Chain[I].Name != "d") {
+                Seen[I].push_back(Chain[I].Name);
+                ASSERT_EQ(Layer.FindNext(Chain[I]), 0) << "level " << I;
+            }
+            Seen[I].push_back("d");
+            ASSERT_EQ(Layer.FindFirstIn(Chain[I], "d", faAnyFile, Chain[I + 1]), 0)
+                << "level " << I;
+        }
+        Seen[Levels].push_back(Chain[Levels].Name);
+        // Every level gives the rest of its entries, and opens its x from where it stands.
+        for (std::size_t I = 0; I <= Levels; ++I) {
+            while (Layer.FindNext(Chain[I]) == 0) Seen[I].push_back(Chain[I].Name);
+            std::sort(Seen[I].begin(), Seen[I].end());
+            const std::vector<std::string> Expected =
+                I < Levels ? std::vector<std::string>{".", "..", "d", "x", "y"}
+                           : std::vector<std::string>{".", ".."};
+            ASSERT_EQ(Seen[I], Expected) << "level " << I;
+            if (I == Levels) continue;
+            TSearchRec X;
+            ASSERT_EQ(Layer.FindFirstIn(Chain[I], "x", faAnyFile, X), 0) << "level " << I;
+            TFileId Id;
+            EXPECT_TRUE(Layer.FolderIdOf(Chain[I], Id)) << "level " << I;
+        }
+    }
+    RemoveBelow(Tree.Root());
+}
+
+// The identity taken from an open enumeration stays the folder's own when the folder is
+// renamed: a lookup by the old path finds nothing.
+TEST(FileSearchLayer, IdentityFromTheEnumerationSurvivesARename) {
+    TTempTree Tree;
+    Tree.Folder("old/inner");
+    TFileSearch& Layer = CurrentFileSearch();
+    TFileId Before;
+    ASSERT_TRUE(Layer.FolderId(Tree.Path("old"), Before));
+    TSearchRec Rec;
+    ASSERT_EQ(Layer.FindFirst(Tree.Path("old") + "/*.*", faAnyFile, Rec), 0);
+    ASSERT_EQ(std::rename(Tree.Path("old").c_str(), Tree.Path("new").c_str()), 0);
+    TFileId Id;
+    EXPECT_FALSE(Layer.FolderId(Tree.Path("old"), Id));
+    ASSERT_TRUE(Layer.FolderIdOf(Rec, Id));
+    EXPECT_EQ(Id, Before);
+    // Folders inside are still reached from the enumeration.
+    while (Rec.Name != "inner") ASSERT_EQ(Layer.FindNext(Rec), 0);
+    TSearchRec Inner;
+    EXPECT_EQ(Layer.FindFirstIn(Rec, "inner", faAnyFile, Inner), 0);
+}
+#endif
 
 }  // namespace

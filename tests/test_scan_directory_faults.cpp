@@ -9,12 +9,11 @@
 #include "ScanHelpers.h"
 
 #ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <climits>
+#include <cstdio>
 
+#include "HandleTree.h"
+#include "OpenFileLimit.h"
 #include "TempTree.h"
 #endif
 
@@ -115,46 +114,124 @@ TEST_F(ScanOverFake, LinkToASiblingIsFollowed) {
               (TStringList{P("r/lib/inner"), P("r/lib"), P("r/alias/inner"), P("r/alias")}));
 }
 
+// Every link's identity comes from the folder it opened and every ancestor's from its
+// open enumeration: with no identity to be had by path (as while folders are renamed),
+// links back up are still recognised.
+TEST_F(ScanOverFake, LinksBackUpAreRecognisedWithoutLookingUpPaths) {
+    Fake.Folder("r/a/deep");
+    Fake.Link("r/a/back", "r");
+    Fake.Link("r/a/self", "r/a");
+    Fake.FailPathIdentity();
+    EXPECT_EQ(ScanFolders("r"),
+              (TStringList{P("r/a/deep"), P("r/a/back"), P("r/a/self"), P("r/a")}));
+}
+
+TEST_F(ScanOverFake, LinkWhoseIdentityCannotBeHadIsListedButNotEntered) {
+    Fake.Folder("r/plain/in");
+    Fake.Folder("elsewhere/sub");
+    Fake.Link("r/out", "elsewhere");
+    Fake.FailIdentity("elsewhere");
+    // A folder that is no link needs no identity.
+    Fake.FailIdentity("r/plain");
+    EXPECT_EQ(ScanFolders("r"), (TStringList{P("r/plain/in"), P("r/plain"), P("r/out")}));
+    EXPECT_EQ(Fake.OpenEnumerations(), 0);
+}
+
+TEST_F(ScanOverFake, FolderTextHoldingANulAddsNothing) {
+    Fake.Folder("r/a");
+    TStringList List;
+    ScanDirectory(P("r") + std::string(1, '\0') + "x", true, &List, "", "", true);
+    EXPECT_TRUE(List.empty());
+    EXPECT_EQ(Fake.Started(), 0);
+}
+
 #ifndef _WIN32
-// A chain of folders deeper than the longest path the system opens. Made and removed
-// through handles, as no full path reaches the bottom.
-class DeepChain {
+// Below a chain deeper than PATH_MAX: every folder is listed, as `find` lists them.
+TEST(ScanDirectory, TreeDeeperThanThePathLimitIsListedWhole) {
+    TTempTree Tree;
+    const std::string Name(200, 'd');
+    const std::size_t Levels = 30;  // paths of over 6,000 bytes
+    ASSERT_TRUE(MakeChain(Tree.Root(), Levels, Name, {"x"}));
+    const TStringList Expected = FoldersByFind(Tree.Root());
+    ASSERT_EQ(Expected.size(), 2 * Levels);
+    const auto Longest = std::max_element(
+        Expected.begin(), Expected.end(),
+        [](const std::string& A, const std::string& B) { return A.size() < B.size(); });
+    ASSERT_GT(Longest->size(), static_cast<std::size_t>(PATH_MAX));
+    const TStringList List = ScanFolders(Tree.Root());
+    TStringList Sorted = List;
+    std::sort(Sorted.begin(), Sorted.end());
+    EXPECT_EQ(Sorted, Expected);
+    EXPECT_TRUE(IsPostOrder(List));
+    RemoveBelow(Tree.Root());
+}
+
+// A tree deeper than the open-file limit: no folder is lost to it.
+TEST(ScanDirectory, TreeDeeperThanTheOpenFileLimitIsListedWhole) {
+    TTempTree Tree;
+    const std::size_t Levels = 300;
+    ASSERT_TRUE(MakeChain(Tree.Root(), Levels, "d", {"x", "y"}));
+    const TStringList Expected = FoldersByFind(Tree.Root());
+    ASSERT_EQ(Expected.size(), 3 * Levels);
+    TStringList List;
+    {
+        TOpenFileLimit Limit(64);
+        ASSERT_TRUE(Limit.Set());
+        List = ScanFolders(Tree.Root());
+    }
+    TStringList Sorted = List;
+    std::sort(Sorted.begin(), Sorted.end());
+    EXPECT_EQ(Sorted, Expected);
+    EXPECT_TRUE(IsPostOrder(List));
+    RemoveBelow(Tree.Root());
+}
+
+// Renames the tree's top folder when the scan enters a folder named a, and gives up after
+// a number of folders (a scan that enters a cycle would otherwise not end).
+class TRenameDuringScan final : public TScanObserver {
   public:
-    explicit DeepChain(const std::string& Top, std::size_t Levels) {
-        Fds.push_back(::open(Top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        for (std::size_t I = 0; I < Levels && Fds.back() >= 0; ++I) {
-            if (::mkdirat(Fds.back(), "d", 0755) != 0) break;
-            Fds.push_back(::openat(Fds.back(), "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        }
+    TRenameDuringScan(std::string From, std::string To)
+        : FFrom(std::move(From)), FTo(std::move(To)) {}
+    void FolderEntered(const std::string& Folder, std::size_t) override {
+        ++Entered;
+        if (!Renamed && Folder.size() >= 3 && Folder.compare(Folder.size() - 3, 3, "/a/") == 0)
+            Renamed = std::rename(FFrom.c_str(), FTo.c_str()) == 0;
     }
-    ~DeepChain() {
-        for (std::size_t I = Fds.size(); I-- > 0;) {
-            if (Fds[I] < 0) continue;
-            if (I + 1 < Fds.size()) ::unlinkat(Fds[I], "d", AT_REMOVEDIR);
-            ::close(Fds[I]);
-        }
-    }
-    std::size_t Levels() const { return Fds.size() - 1; }
+    bool StopRequested() const override { return Entered > 100; }
+
+    int Entered = 0;
+    bool Renamed = false;
 
   private:
-    std::vector<int> Fds;
+    std::string FFrom, FTo;
 };
 
-TEST(ScanDirectory, TreeDeeperThanThePathLimitEndsAtTheLimit) {
+// Folders are opened from their parents and identities come from open folders: renaming
+// the tree during the scan loses nothing and makes no cycle look safe.
+TEST(ScanDirectory, RenamingTheTreeDuringTheScanLosesNothing) {
     TTempTree Tree;
-    const std::size_t Levels = PATH_MAX / 2 + 100;
-    DeepChain Chain(Tree.Root(), Levels);
-    ASSERT_EQ(Chain.Levels(), Levels);
-    const TStringList List = ScanFolders(Tree.Root());
-    ASSERT_FALSE(List.empty());
-    EXPECT_LT(List.size(), Levels);
-    // A chain: each folder follows its own subfolder, the top's child comes last.
-    EXPECT_EQ(List.back(), Tree.Path("d"));
-    for (std::size_t I = 0; I + 1 < List.size(); ++I) ASSERT_EQ(List[I], List[I + 1] + "/d") << I;
-    // The deepest listed folder is the first that could not be opened: its path with the
-    // delimiter no longer fits, its parent's did.
-    EXPECT_GE(List.front().size() + 1, static_cast<std::size_t>(PATH_MAX));
-    EXPECT_LT(List[1].size() + 1, static_cast<std::size_t>(PATH_MAX));
+    Tree.Folder("r/a/b/c");
+    if (!Tree.FolderLink("r/a/up", "..") || !Tree.FolderLink("r/a/self", "."))
+        GTEST_SKIP() << "no folder links on this system";
+    TRenameDuringScan Observer(Tree.Path("r"), Tree.Path("r2"));
+    TStringList List;
+    ScanDirectory(Tree.Path("r"), true, &List, "", "", true, &Observer);
+    EXPECT_TRUE(Observer.Renamed);
+    EXPECT_LE(Observer.Entered, 100);
+    EXPECT_EQ(RelativeSorted(List, Tree.Path("r")),
+              (TStringList{"a", "a/b", "a/b/c", "a/self", "a/up"}));
+    EXPECT_TRUE(IsPostOrder(List));
+}
+
+TEST(ScanDirectory, FolderTextHoldingANulAddsNothing) {
+    TTempTree Tree;
+    Tree.Folder("a/b");
+    for (const std::string& Text :
+         {Tree.Root() + std::string(1, '\0'), Tree.Root() + std::string(1, '\0') + "/a"}) {
+        TStringList List;
+        ScanDirectory(Text, true, &List, "", "", true);
+        EXPECT_TRUE(List.empty());
+    }
 }
 #endif
 
