@@ -4,12 +4,24 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
 
 #include "FileSearch.h"
 #include "NativePath.h"
+
+// Texts are UTF-8 bytes on every system; std::filesystem would read a narrow string in
+// the ANSI code page on Windows, so they go through char8_t.
+inline std::filesystem::path FsPath(const std::string& Text) {
+    return std::filesystem::path(std::u8string(Text.begin(), Text.end()));
+}
+
+inline std::string TextOf(const std::filesystem::path& Path) {
+    const std::u8string Text = Path.u8string();
+    return std::string(Text.begin(), Text.end());
+}
 
 class TTempTree {
   public:
@@ -29,21 +41,22 @@ class TTempTree {
     TTempTree& operator=(const TTempTree&) = delete;
 
     // The root folder, without a final delimiter.
-    std::string Root() const { return FRoot.string(); }
+    std::string Root() const { return TextOf(FRoot); }
 
     // Rel uses "/" between its components; the result uses the platform's delimiter.
     std::string Path(const std::string& Rel) const { return Root() + PathDelim + NativePath(Rel); }
 
-    void Folder(const std::string& Rel) const { std::filesystem::create_directories(Path(Rel)); }
+    void Folder(const std::string& Rel) const {
+        std::filesystem::create_directories(FsPath(Path(Rel)));
+    }
     void File(const std::string& Rel) const {
-        std::filesystem::create_directories(std::filesystem::path(Path(Rel)).parent_path());
-        std::FILE* F = std::fopen(Path(Rel).c_str(), "wb");
-        if (F) std::fclose(F);
+        std::filesystem::create_directories(FsPath(Path(Rel)).parent_path());
+        std::ofstream Empty(FsPath(Path(Rel)), std::ios::binary);
     }
     // A link to a folder; false where the platform or its rights do not allow one.
     bool FolderLink(const std::string& Rel, const std::string& Target) const {
         std::error_code Error;
-        std::filesystem::create_directory_symlink(Target, Path(Rel), Error);
+        std::filesystem::create_directory_symlink(FsPath(Target), FsPath(Path(Rel)), Error);
         return !Error;
     }
 
