@@ -30,10 +30,21 @@ struct TFileId {
     friend bool operator==(const TFileId&, const TFileId&) = default;
 };
 
-// The open enumeration behind a search record; each layer derives its own.
+class TFileSearch;
+
+// The open enumeration behind a search record; each layer derives its own and reads
+// only the handles it made.
 class TFindHandle {
   public:
+    explicit TFindHandle(const TFileSearch& Layer) : FLayer(&Layer) {}
     virtual ~TFindHandle() = default;
+    TFindHandle(const TFindHandle&) = delete;
+    TFindHandle& operator=(const TFindHandle&) = delete;
+
+    bool MadeBy(const TFileSearch& Layer) const { return FLayer == &Layer; }
+
+  private:
+    const TFileSearch* FLayer;
 };
 
 // One entry of an enumeration, and the enumeration itself: the record owns it, so it is

@@ -39,21 +39,33 @@ struct TEntry {
     unsigned Attr;
 };
 
-// One folder being enumerated.
-struct TFolder {
-    TFolder(std::shared_ptr<TFolder> Parent, std::string Name, unsigned Mask, std::string NameMask)
-        : Parent(std::move(Parent)),
+// One folder being enumerated: the handle of its search record.
+struct TFolder final : TFindHandle {
+    TFolder(const TFileSearch& Layer, TFolder* Parent, std::string Name, unsigned Mask,
+            std::string NameMask)
+        : TFindHandle(Layer),
+          Parent(Parent),
+          ByPath(!Parent),
           Name(std::move(Name)),
           Mask(Mask),
-          NameMask(std::move(NameMask)) {}
-    ~TFolder();
-    TFolder(const TFolder&) = delete;
-    TFolder& operator=(const TFolder&) = delete;
+          NameMask(std::move(NameMask)) {
+        if (!Parent) return;
+        NextSibling = Parent->FirstChild;
+        if (NextSibling) NextSibling->PrevSibling = this;
+        Parent->FirstChild = this;
+    }
+    ~TFolder() override;
 
     int Fd() const { return Reader ? Reader->Fd() : HeldFd; }
 
-    std::shared_ptr<TFolder> Parent;  // null for a folder opened by path
-    std::string Name;                 // its name in Parent, or its path
+    // The folder it was opened from; null when opened by path, or once that folder's
+    // enumeration has been closed (it can then no longer be reached through it).
+    TFolder* Parent;
+    TFolder* FirstChild = nullptr;
+    TFolder* NextSibling = nullptr;
+    TFolder* PrevSibling = nullptr;
+    const bool ByPath;
+    std::string Name;  // its name in Parent, or its path
     unsigned Mask;
     std::string NameMask;                // empty when every name matches
     std::unique_ptr<TDirReader> Reader;  // while entries come straight from the folder
@@ -121,6 +133,11 @@ TDescriptorBudget& Budget() {
 }
 
 TFolder::~TFolder() {
+    for (TFolder* Child = FirstChild; Child; Child = Child->NextSibling) Child->Parent = nullptr;
+    if (Parent) {
+        (PrevSibling ? PrevSibling->NextSibling : Parent->FirstChild) = NextSibling;
+        if (NextSibling) NextSibling->PrevSibling = PrevSibling;
+    }
     if (Budget) Budget->Remove(*this);
     if (HeldFd >= 0) ::close(HeldFd);
 }
@@ -232,13 +249,16 @@ int DescriptorOf(TFolder& F) {
         return -1;
     }
     int Fd;
-    if (!F.Parent) {
+    if (F.ByPath) {
         Fd = OpenWithRoom([&F] { return ::open(F.Name.c_str(), KOpenFlags); }, nullptr);
+    } else if (!F.Parent) {
+        errno = ESTALE;
+        return -1;
     } else {
         const int Base = DescriptorOf(*F.Parent);
         if (Base < 0) return -1;
         Fd = OpenWithRoom([&F, Base] { return ::openat(Base, F.Name.c_str(), KOpenFlags); },
-                          F.Parent.get());
+                          F.Parent);
     }
     if (Fd < 0) return -1;
     struct stat St;
@@ -250,24 +270,6 @@ int DescriptorOf(TFolder& F) {
     F.HeldFd = Fd;
     Budget().Add(F);
     return Fd;
-}
-
-class TPosixFindHandle final : public TFindHandle {
-  public:
-    explicit TPosixFindHandle(std::shared_ptr<TFolder> Folder) : FFolder(std::move(Folder)) {}
-    // Children keep their parent folder alive: they may need to be reached through it.
-    std::shared_ptr<TFolder> FFolder;
-};
-
-// The folder Rec enumerates; null when this layer did not start Rec.
-TFolder* FolderOf(const TSearchRec& Rec) {
-    const auto* Handle = dynamic_cast<const TPosixFindHandle*>(Rec.FindHandle.get());
-    return Handle ? Handle->FFolder.get() : nullptr;
-}
-
-std::shared_ptr<TFolder> SharedFolderOf(const TSearchRec& Rec) {
-    const auto* Handle = dynamic_cast<const TPosixFindHandle*>(Rec.FindHandle.get());
-    return Handle ? Handle->FFolder : nullptr;
 }
 
 class TPosixFileSearch final : public TFileSearch {
@@ -291,22 +293,17 @@ class TPosixFileSearch final : public TFileSearch {
         const int Fd =
             OpenWithRoom([&Folder] { return ::open(Folder.c_str(), KOpenFlags); }, nullptr);
         if (Fd < 0) return errno;
-        return Start(std::make_shared<TFolder>(nullptr, Folder, Attr, std::move(NameMask)), Fd,
-                     Rec);
+        return Start(std::make_unique<TFolder>(*this, nullptr, Folder, Attr, std::move(NameMask)),
+                     Fd, Rec);
     }
 
     int FindFirstIn(const TSearchRec& Parent, const std::string& Name, unsigned Attr,
                     TSearchRec& Rec) override {
-        std::shared_ptr<TFolder> Above = SharedFolderOf(Parent);  // Parent may be Rec itself
-        Rec.FindHandle.reset();
-        if (!Above) return EBADF;
-        if (Name.empty() || HoldsNul(Name) || Name.find('/') != std::string::npos) return EINVAL;
-        const int Base = DescriptorOf(*Above);
-        if (Base < 0) return errno;
-        const int Fd = OpenWithRoom(
-            [&Name, Base] { return ::openat(Base, Name.c_str(), KOpenFlags); }, Above.get());
-        if (Fd < 0) return errno;
-        return Start(std::make_shared<TFolder>(Above, Name, Attr, std::string()), Fd, Rec);
+        // Parent may be Rec itself: it is replaced only at the end.
+        TFolder* Above = FolderOf(Parent);
+        const int Error = Above ? OpenIn(*Above, Name, Attr, Rec) : EBADF;
+        if (Error) Rec.FindHandle.reset();
+        return Error;
     }
 
     int FindNext(TSearchRec& Rec) override {
@@ -335,13 +332,29 @@ class TPosixFileSearch final : public TFileSearch {
     }
 
   private:
+    // The folder Rec enumerates; null when this layer did not start Rec.
+    TFolder* FolderOf(const TSearchRec& Rec) const {
+        if (!Rec.FindHandle || !Rec.FindHandle->MadeBy(*this)) return nullptr;
+        return static_cast<TFolder*>(Rec.FindHandle.get());
+    }
+
+    int OpenIn(TFolder& Above, const std::string& Name, unsigned Attr, TSearchRec& Rec) {
+        if (Name.empty() || HoldsNul(Name) || Name.find('/') != std::string::npos) return EINVAL;
+        const int Base = DescriptorOf(Above);
+        if (Base < 0) return errno;
+        const int Fd = OpenWithRoom(
+            [&Name, Base] { return ::openat(Base, Name.c_str(), KOpenFlags); }, &Above);
+        if (Fd < 0) return errno;
+        return Start(std::make_unique<TFolder>(*this, &Above, Name, Attr, std::string()), Fd, Rec);
+    }
+
     // Reads the first entry of the folder just opened as Fd.
-    int Start(std::shared_ptr<TFolder> Folder, int Fd, TSearchRec& Rec) {
+    int Start(std::unique_ptr<TFolder> Folder, int Fd, TSearchRec& Rec) {
         Folder->Reader = FMakeReader(Fd);
         if (!Folder->Reader) return errno;
         Budget().Add(*Folder);
         if (const int Error = NextEntry(*Folder, Rec)) return Error;
-        Rec.FindHandle = std::make_unique<TPosixFindHandle>(std::move(Folder));
+        Rec.FindHandle = std::move(Folder);
         return 0;
     }
 

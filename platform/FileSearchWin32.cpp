@@ -62,6 +62,7 @@ std::wstring SystemForm(const std::wstring& Path) {
 
 class TWin32FindHandle final : public TFindHandle {
   public:
+    using TFindHandle::TFindHandle;
     ~TWin32FindHandle() override {
         if (Handle != INVALID_HANDLE_VALUE) ::FindClose(Handle);
     }
@@ -123,7 +124,7 @@ class TWin32FileSearch final : public TFileSearch {
 
     int FindFirstIn(const TSearchRec& Parent, const std::string& Name, unsigned Attr,
                     TSearchRec& Rec) override {
-        const auto* Above = dynamic_cast<const TWin32FindHandle*>(Parent.FindHandle.get());
+        const TWin32FindHandle* Above = HandleOf(Parent);
         std::wstring Folder = Above ? Above->Folder : std::wstring();
         Rec.FindHandle.reset();
         if (!Above) return ERROR_INVALID_HANDLE;
@@ -136,7 +137,7 @@ class TWin32FileSearch final : public TFileSearch {
     }
 
     int FindNext(TSearchRec& Rec) override {
-        auto* E = dynamic_cast<TWin32FindHandle*>(Rec.FindHandle.get());
+        TWin32FindHandle* E = HandleOf(Rec);
         if (!E) return ERROR_INVALID_HANDLE;
         WIN32_FIND_DATAW Data;
         if (!::FindNextFileW(E->Handle, &Data)) return static_cast<int>(::GetLastError());
@@ -155,7 +156,7 @@ class TWin32FileSearch final : public TFileSearch {
     // The find functions give no handle of the folder: its identity is looked up once
     // by its path, when first asked for.
     bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
-        auto* E = dynamic_cast<TWin32FindHandle*>(Rec.FindHandle.get());
+        TWin32FindHandle* E = HandleOf(Rec);
         if (!E) return false;
         if (!E->Id) E->Id = IdAt(E->Folder.empty() ? L"." : E->Folder);
         if (!E->Id) return false;
@@ -164,8 +165,14 @@ class TWin32FileSearch final : public TFileSearch {
     }
 
   private:
+    // The enumeration of Rec; null when this layer did not start Rec.
+    TWin32FindHandle* HandleOf(const TSearchRec& Rec) const {
+        if (!Rec.FindHandle || !Rec.FindHandle->MadeBy(*this)) return nullptr;
+        return static_cast<TWin32FindHandle*>(Rec.FindHandle.get());
+    }
+
     int Start(std::wstring Folder, const std::wstring& Mask, unsigned Attr, TSearchRec& Rec) {
-        auto E = std::make_unique<TWin32FindHandle>();
+        auto E = std::make_unique<TWin32FindHandle>(*this);
         WIN32_FIND_DATAW Data;
         E->Handle = ::FindFirstFileW(SystemForm(Folder + Mask).c_str(), &Data);
         if (E->Handle == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());

@@ -88,8 +88,8 @@ class TFakeFileSearch final : public TFileSearch {
         unsigned Attr;
     };
     struct TFakeHandle final : TFindHandle {
-        TFakeHandle(std::string Folder, long Depth, int& Open)
-            : Folder(std::move(Folder)), Depth(Depth), Open(Open) {
+        TFakeHandle(const TFileSearch& Layer, std::string Folder, long Depth, int& Open)
+            : TFindHandle(Layer), Folder(std::move(Folder)), Depth(Depth), Open(Open) {
             ++Open;
         }
         ~TFakeHandle() override { --Open; }
@@ -102,7 +102,7 @@ class TFakeFileSearch final : public TFileSearch {
     int Start(const std::string& Folder, long Depth, TSearchRec& Rec) {
         if (Depth > KMaxDepth) return 206;
         if (!FFolders.count(Folder) || FFailStart.count(Folder)) return 3;
-        auto Handle = std::make_unique<TFakeHandle>(Folder, Depth, FOpen);
+        auto Handle = std::make_unique<TFakeHandle>(*this, Folder, Depth, FOpen);
         ++FStarted;
         const int Result = Deliver(*Handle, Rec);
         if (Result == 0) Rec.FindHandle = std::move(Handle);
