@@ -258,4 +258,23 @@ TEST_F(ScanCommand, ExceptionIsShownAndTheWindowGoesOn) {
     QCoreApplication::processEvents();
 }
 
+// A NUL pasted into the folder field names no folder: the notice and the shake, as for a
+// missing folder, not a scan that opens the typed folder again and again.
+TEST_F(ScanCommandOnTree, FolderTextHoldingANulIsNoFolder) {
+    Scan(Proj(), ".svn");
+    const TStringList Before = MemoLines();
+    ASSERT_FALSE(Before.empty());
+    const QPoint Start = Form.pos();
+    bool EnabledDuringShake = true;
+    QTimer::singleShot(0, &Form, [&] { EnabledDuringShake = Form.ScanButton->isEnabled(); });
+
+    Scan(Proj() + std::string(1, '\0'), ".svn");
+
+    ASSERT_TRUE(Form.FolderEdit->text().contains(QChar(u'\0')));  // the field kept it
+    EXPECT_TRUE(Form.ErrorLabel->isVisible());
+    EXPECT_FALSE(EnabledDuringShake);
+    EXPECT_EQ(Form.pos(), Start);
+    EXPECT_EQ(MemoLines(), Before);
+}
+
 }  // namespace
