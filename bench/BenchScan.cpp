@@ -55,7 +55,7 @@ struct TContender {
 };
 
 // Positions in MakeContenders' list.
-enum : std::size_t { kScanner, kWalker };
+enum : std::size_t { kScanner, kWalker, kFind, kFd };
 
 std::vector<TContender> MakeContenders(const std::string& Root) {
     return {
@@ -180,6 +180,25 @@ void PrintTable(const std::vector<TContender>& Contenders, std::size_t Folders) 
     }
 }
 
+// Round by round (the contenders ran one after another in each): the scanner's worst
+// ratio to the walker, and in how many rounds it beat fd.
+void PrintRounds(const std::vector<TContender>& Contenders) {
+    const auto& Scan = Contenders[kScanner].Samples;
+    const auto& Walk = Contenders[kWalker].Samples;
+    double Worst = 0;
+    for (std::size_t I = 0; I < Scan.size() && I < Walk.size(); ++I)
+        Worst = std::max(Worst, Scan[I] / Walk[I]);
+    std::printf("per round: a/b at most %.2fx", Worst);
+    const TContender& Fd = Contenders[kFd];
+    if (Fd.Installed) {
+        std::size_t Faster = 0;
+        for (std::size_t I = 0; I < Scan.size() && I < Fd.Samples.size(); ++I)
+            Faster += Scan[I] < Fd.Samples[I] ? 1 : 0;
+        std::printf("; a faster than d in %zu of %zu rounds", Faster, Scan.size());
+    }
+    std::printf("\n");
+}
+
 std::string Mebibytes(std::optional<std::int64_t> Bytes) {
     if (!Bytes) return "n/a";
     char Text[32];
@@ -242,6 +261,7 @@ TGrowthLine BenchOneSize(std::size_t Folders, int Runs) {
     }
     TimeAll(Contenders, Root, Runs);
     PrintTable(Contenders, Planned);
+    PrintRounds(Contenders);
     ReportMemory(Root);
     std::printf("removing the tree (ext4 takes a while)...\n");
     std::fflush(stdout);
