@@ -21,7 +21,7 @@ std::string ExtensionOf(const std::string& Name) {
 }
 
 bool IsSelfOrParent(const std::string& Name) {
-    return Name == "." || Name == "..";
+    return Name[0] == '.' && (Name.size() == 1 || (Name.size() == 2 && Name[1] == '.'));
 }
 
 // One folder on the current descent: its open enumeration, standing on the entry under
