@@ -234,6 +234,34 @@ TEST(FileSearchLayer, MoreOpenEnumerationsThanTheOpenFileLimit) {
     RemoveBelow(Tree.Root());
 }
 
+// A folder that gave its descriptor back and was then replaced by another of the same
+// name: opening it again finds the other folder and refuses it.
+TEST(FileSearchLayer, ReleasedFolderReplacedMeanwhileIsNotOpenedAgain) {
+    TTempTree Tree;
+    constexpr std::size_t Levels = 60;
+    ASSERT_TRUE(MakeChain(Tree.Root(), Levels, "d", {"x"}));
+    TFileSearch& Layer = CurrentFileSearch();
+    {
+        TOpenFileLimit Limit(24);
+        ASSERT_TRUE(Limit.Set());
+        std::vector<TSearchRec> Chain(Levels + 1);
+        ASSERT_EQ(Layer.FindFirst(Tree.Root() + "/*.*", faAnyFile, Chain[0]), 0);
+        for (std::size_t I = 0; I < Levels; ++I) {
+            while (Chain[I].Name != "d") ASSERT_EQ(Layer.FindNext(Chain[I]), 0);
+            ASSERT_EQ(Layer.FindFirstIn(Chain[I], "d", faAnyFile, Chain[I + 1]), 0);
+        }
+        // The top's first folder gave its descriptor back long ago; swap in another.
+        ASSERT_EQ(std::rename(Tree.Path("d").c_str(), Tree.Path("d-old").c_str()), 0);
+        Tree.Folder("d/x");
+        TSearchRec X;
+        EXPECT_NE(Layer.FindFirstIn(Chain[1], "x", faAnyFile, X), 0);
+        EXPECT_EQ(X.FindHandle, nullptr);
+        // Deeper folders that kept their descriptors are unaffected.
+        EXPECT_EQ(Layer.FindFirstIn(Chain[Levels - 1], "x", faAnyFile, X), 0);
+    }
+    RemoveBelow(Tree.Root());
+}
+
 // The identity taken from an open enumeration stays the folder's own when the folder is
 // renamed: a lookup by the old path finds nothing.
 TEST(FileSearchLayer, IdentityFromTheEnumerationSurvivesARename) {
