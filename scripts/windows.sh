@@ -19,8 +19,8 @@ cmake --build "$out" -j"$(nproc)"
 folder=$out/Varnel-win64
 rm -rf "$folder" "$folder.zip"
 mkdir -p "$folder/platforms" "$folder/styles" "$folder/imageformats"
-cp "$out/app/Varnel.exe" "$folder/"
-[ -f "$out/app/line/varnel-line.exe" ] && cp "$out/app/line/varnel-line.exe" "$folder/"
+cp "$out/Varnel.exe" "$folder/"
+[ -f "$out/varnel-line.exe" ] && cp "$out/varnel-line.exe" "$folder/"
 cp "$qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
 cp "$qt/plugins/imageformats/qjpeg.dll" "$folder/imageformats/"
@@ -49,5 +49,7 @@ while [ ${#pending[@]} -gt 0 ]; do
   done
 done
 
+# Symbols stay in the build folder; the user's folder gets the code alone.
+find "$folder" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
 (cd "$out" && zip -qr Varnel-win64.zip Varnel-win64)
 echo "Windows folder: $folder ($(ls "$folder" | wc -l) entries), zip: $folder.zip"

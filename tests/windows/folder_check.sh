@@ -44,4 +44,4 @@ if [ "$got" != "$expected" ]; then
   printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$got" >&2
   fail "the list after the scan is not the fixture's folders"
 fi
-echo "the scan through the window listed the fixture's folders"
+echo "the scan through the window listed the fixture's $(wc -l <<<"$got") folders, .svn left out"
