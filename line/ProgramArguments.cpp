@@ -1,10 +1,11 @@
 #include "ProgramArguments.h"
 
 #ifdef _WIN32
+#include <windows.h>
+// shellapi.h needs windows.h first.
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <memory>

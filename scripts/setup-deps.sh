@@ -10,6 +10,8 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   xvfb xauth
   fd-find
+  dpkg-dev file desktop-file-utils appstream
+  imagemagick xdotool
 )
 
 missing=()

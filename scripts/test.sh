@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the Linux build (warnings are errors), the same under
+# Builds and runs every test: the Linux build (warnings are errors) and its Debian
+# package (validated, unpacked, started headless), the same build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build of the core under
 # Wine, then the benchmarks.
 set -euo pipefail
@@ -32,6 +33,10 @@ step "Linux build"
 cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_WERROR=ON >/dev/null
 cmake --build build/linux -j"$jobs"
 run_tests build/linux -j"$jobs"
+
+step "Debian package"
+deb=$(./scripts/package.sh build/linux | tail -n 1)
+./scripts/check-package.sh "$deb"
 
 step "Sanitizer build"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVARNEL_WERROR=ON -DVARNEL_SANITIZE=ON \
