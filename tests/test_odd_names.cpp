@@ -70,6 +70,13 @@ TEST_F(OddNames, NoBreakSpaceSurvivesCopyingFromTheList) {
     QTest::keyClick(Form.ScanResultMemo, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("a\xC2\xA0"
                                                                       "b"));
+
+    // The line keeps it too.
+    Form.TypeLibEdit->setFocus();
+    QTest::keyClick(Form.TypeLibEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form.TypeLibEdit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              FromText(Tree.Path(Name + "/c") + ";" + Tree.Path(Name) + ";"));
 }
 
 }  // namespace
