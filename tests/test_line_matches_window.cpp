@@ -13,11 +13,11 @@ using LineMatchesWindow = WindowAfterScan;
 
 TEST_F(LineMatchesWindow, SameLineAndListOnAFixtureTree) {
     TTempTree Tree;
-    for (const char* Folder :
-         {"proj/.svn/text-base", "proj/Lib/Sub", "proj/Lib/.svn", "proj/Папка/Вложенная",
-          "proj/trail ", "proj/ lead/x", "proj/no\xC2\xA0"
-                                    "break",
-          "proj/.hidden/deep/deeper"})
+    for (const char* Folder : {"proj/.svn/text-base", "proj/Lib/Sub", "proj/Lib/.svn",
+                               "proj/Папка/Вложенная", "proj/trail ", "proj/ lead/x",
+                               "proj/no\xC2\xA0"
+                               "break",
+                               "proj/.hidden/deep/deeper"})
         Tree.Folder(Folder);
     for (const std::string Filter : {".svn", "", ".svn,Папка, lead"}) {
         const std::string Folder = Tree.Path("proj");

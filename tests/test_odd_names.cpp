@@ -41,9 +41,9 @@ TEST_F(OddNames, OnlyTheOddFolderIsMarked) {
     ASSERT_TRUE(ScanAndWait(Tree.Path("proj")));
     QStringList Lines = Memo().split('\n');
     Lines.sort();
-    EXPECT_EQ(Lines, (QStringList{FromText(Tree.Path("proj/caf\\xE9")) +
-                                      QString::fromUtf8(NotInLineNotice),
-                                  FromText(Tree.Path("proj/Папка"))}));
+    EXPECT_EQ(Lines, (QStringList{
+                         FromText(Tree.Path("proj/caf\\xE9")) + QString::fromUtf8(NotInLineNotice),
+                         FromText(Tree.Path("proj/Папка"))}));
     EXPECT_EQ(LibraryLine(), FromText(Tree.Path("proj/Папка") + ";"));
 }
 #endif
@@ -51,8 +51,9 @@ TEST_F(OddNames, OnlyTheOddFolderIsMarked) {
 // QPlainTextEdit's own copy turns U+00A0 into a plain space; the list copies what it shows.
 TEST_F(OddNames, NoBreakSpaceSurvivesCopyingFromTheList) {
     TTempTree Tree;
-    const std::string Name = "proj/a\xC2\xA0"
-                             "b";
+    const std::string Name =
+        "proj/a\xC2\xA0"
+        "b";
     Tree.Folder(Name + "/c");
     ASSERT_TRUE(ScanAndWait(Tree.Path("proj")));
     QGuiApplication::clipboard()->clear();
