@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 dir=${1:-build/package}
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVARNEL_BENCH=OFF >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVARNEL_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
 fi
 cmake --build "$dir" -j"$(nproc)" --target Varnel varnel-line
 cpack --config "$dir/CPackConfig.cmake" -B "$PWD/build/packages" >/dev/null
