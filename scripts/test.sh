@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Linux build (warnings are errors) and its Debian
 # package, the same under AddressSanitizer and UndefinedBehaviorSanitizer, the whole
-# program built for Windows
-# with its suites under Wine, then the benchmarks. Every build runs even when an
+# program built for Windows with its suites under Wine, then the benchmarks. Every build runs even when an
 # earlier one fails; the last line sums them up, and the exit code is non-zero when
 # anything failed.
 set -uo pipefail
