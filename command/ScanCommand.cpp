@@ -2,6 +2,7 @@
 
 #include "FilterText.h"
 #include "TamoScanDirectory.h"
+#include "Utf8Text.h"
 
 TScanResults BuildScanResults(const TStringList& Folders, const std::string& FilterText) {
     const TStringList FilterList = ExclusionList(FilterText);
@@ -9,8 +10,12 @@ TScanResults BuildScanResults(const TStringList& Folders, const std::string& Fil
     // Built whole: growing a control a folder at a time is quadratic.
     for (const std::string& Path : Folders) {
         if (!PassesExclusions(FilterList, Path)) continue;
-        Results.Line += TrimBlanks(Path);
-        Results.Line += ';';
+        if (IsUtf8(Path)) {
+            Results.Line += TrimBlanks(Path);
+            Results.Line += ';';
+        } else {
+            Results.NotInLine.push_back(Path);
+        }
         Results.Lines += Path;
         Results.Lines += '\n';
     }

@@ -11,6 +11,8 @@ class TScanObserver;
 struct TScanResults {
     std::string Line;   // every folder, trimmed, each followed by ';'
     std::string Lines;  // every folder as it is, one per line, no line break after the last
+    // The folders of Lines whose names are not UTF-8, kept out of Line: no text names them.
+    TStringList NotInLine;
 };
 
 // The results for Folders (a scan's output) under the filter text FilterText.

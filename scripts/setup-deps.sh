@@ -11,6 +11,7 @@ packages=(
   ninja-build perl dpkg-dev zip xdotool xclip
   xvfb xauth
   fd-find
+  file desktop-file-utils appstream imagemagick
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the Linux build (warnings are errors), the same under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the whole program built for Windows
-# with its suites under Wine, then the benchmarks. Every build runs even when an
+# Builds and runs every test: the Linux build (warnings are errors) and its Debian
+# package, the same under AddressSanitizer and UndefinedBehaviorSanitizer, the whole
+# program built for Windows with its suites under Wine, then the benchmarks. Every build runs even when an
 # earlier one fails; the last line sums them up, and the exit code is non-zero when
 # anything failed.
 set -uo pipefail
@@ -56,6 +56,12 @@ linux_build() {
     run_tests build/linux -j"$jobs"
 }
 
+# The Debian package of the Linux build: validated, unpacked and started headless.
+package_build() {
+  local deb
+  deb=$(./scripts/package.sh build/linux | tail -n 1) && ./scripts/check-package.sh "$deb"
+}
+
 sanitizer_build() {
   cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVARNEL_WERROR=ON -DVARNEL_SANITIZE=ON \
     -DVARNEL_BENCH=OFF >/dev/null &&
@@ -77,6 +83,7 @@ benchmarks() {
 }
 
 build "Linux build" linux_build
+build "Debian package" package_build
 build "Sanitizer build" sanitizer_build
 build "Windows build under Wine" windows_build
 build "Benchmarks" benchmarks

@@ -1,16 +1,46 @@
 #pragma once
 
-#include <QFile>
+#include <QByteArray>
 #include <QString>
 #include <string>
 
-// Texts are bytes in the file system's encoding; widgets hold QStrings. These two
-// convert at the widget boundary and nowhere else.
+#include "Utf8Text.h"
+
+// Texts are UTF-8 bytes; widgets hold QStrings. These convert at the widget boundary and
+// nowhere else.
 inline std::string ToText(const QString& Text) {
-    return QFile::encodeName(Text).toStdString();
+    return Text.toUtf8().toStdString();
 }
 
 inline QString FromText(const std::string& Text) {
-    return QFile::decodeName(
-        QByteArray::fromRawData(Text.data(), static_cast<qsizetype>(Text.size())));
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+// What the list shows after a folder whose name is not UTF-8: that folder is not in the
+// library path line (no text names it), and its odd bytes are shown as \xHH.
+inline const char* const NotInLineNotice = "  [имя не в UTF-8: в строку не вошла]";
+
+// The list's text from the scan's lines (one folder per line). A line that is not UTF-8 is
+// shown escaped, with the notice after it, so that it still names its folder to the reader
+// and two such folders never look the same.
+inline QString ListFromText(const std::string& Lines) {
+    if (IsUtf8(Lines)) return FromText(Lines);
+    std::string Shown;
+    Shown.reserve(Lines.size() + 64);
+    std::size_t Begin = 0;
+    while (Begin <= Lines.size()) {
+        std::size_t End = Lines.find('\n', Begin);
+        if (End == std::string::npos) End = Lines.size();
+        const std::string Line = Lines.substr(Begin, End - Begin);
+        if (IsUtf8(Line)) {
+            Shown += Line;
+        } else {
+            Shown += EscapeNonUtf8(Line);
+            Shown += NotInLineNotice;
+        }
+        if (End == Lines.size()) break;
+        Shown += '\n';
+        Begin = End + 1;
+    }
+    return FromText(Shown);
 }

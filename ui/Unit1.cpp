@@ -52,7 +52,7 @@ void TMainForm::ScanButtonClick() {
     }
     const TScanResults Results = RunScanCommand(Folder, ToText(FilterEdit->text()));
     TypeLibEdit->setText(FromText(Results.Line));
-    ScanResultMemo->setPlainText(FromText(Results.Lines));
+    ScanResultMemo->setPlainText(ListFromText(Results.Lines));
 }
 
 bool TMainForm::CheckFolder(const std::string& Folder) {

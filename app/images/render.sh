@@ -243,3 +243,16 @@ printf '%s\n' "$icon" | convert xpm:- -strip \
 # ImageMagick stores a 32 x 32 icon as a 32 bpp DIB with its AND mask, the
 # classic form that both windres and rc.exe read.
 convert varnel.png -strip ICO:varnel.ico
+
+# The icon for desktop menus (the hicolor theme), at the sizes menus and docs ask for.
+# Whole multiples of 32 keep the hard pixel edges; the other sizes are averaged down
+# from 96 x 96 so that each drawn pixel covers the same area.
+mkdir -p hicolor
+for size in 32 64 128 256; do
+    convert varnel.png -filter point -resize "${size}x${size}" -strip \
+        -define png:exclude-chunks=date,time "PNG32:hicolor/varnel-$size.png"
+done
+for size in 16 24 48; do
+    convert varnel.png -filter point -resize 96x96 -filter box -resize "${size}x${size}" -strip \
+        -define png:exclude-chunks=date,time "PNG32:hicolor/varnel-$size.png"
+done

@@ -1,0 +1,70 @@
+#include "Utf8Text.h"
+
+#include <cstddef>
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts at Text[At], or 0 when none does.
+std::size_t SequenceLength(const std::string& Text, std::size_t At) {
+    const auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(Text[I]); };
+    const unsigned char Lead = Byte(At);
+    if (Lead < 0x80) return 1;
+    std::size_t Length;
+    unsigned char Low = 0x80;   // the allowed range of the second byte
+    unsigned char High = 0xBF;  // excludes overlong forms, surrogates and values past U+10FFFF
+    if (Lead >= 0xC2 && Lead <= 0xDF) {
+        Length = 2;
+    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+        Length = 3;
+        if (Lead == 0xE0) Low = 0xA0;
+        if (Lead == 0xED) High = 0x9F;
+    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+        Length = 4;
+        if (Lead == 0xF0) Low = 0x90;
+        if (Lead == 0xF4) High = 0x8F;
+    } else {
+        return 0;
+    }
+    if (At + Length > Text.size()) return 0;
+    if (Byte(At + 1) < Low || Byte(At + 1) > High) return 0;
+    for (std::size_t I = 2; I < Length; ++I)
+        if (Byte(At + I) < 0x80 || Byte(At + I) > 0xBF) return 0;
+    return Length;
+}
+
+}  // namespace
+
+bool IsUtf8(const std::string& Text) {
+    for (std::size_t At = 0; At < Text.size();) {
+        // ASCII runs are the common case: skip them a byte at a time without the table.
+        if (static_cast<unsigned char>(Text[At]) < 0x80) {
+            ++At;
+            continue;
+        }
+        const std::size_t Length = SequenceLength(Text, At);
+        if (Length == 0) return false;
+        At += Length;
+    }
+    return true;
+}
+
+std::string EscapeNonUtf8(const std::string& Text) {
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string Escaped;
+    Escaped.reserve(Text.size() + 8);
+    for (std::size_t At = 0; At < Text.size();) {
+        const std::size_t Length = SequenceLength(Text, At);
+        if (Length == 0) {
+            const auto Byte = static_cast<unsigned char>(Text[At]);
+            Escaped += "\\x";
+            Escaped += Hex[Byte >> 4];
+            Escaped += Hex[Byte & 0x0F];
+            ++At;
+        } else {
+            if (Text[At] == '\\') Escaped += '\\';
+            Escaped.append(Text, At, Length);
+            At += Length;
+        }
+    }
+    return Escaped;
+}

@@ -1,0 +1,148 @@
+// varnel-line run as a real process: exit codes, usage, help and version, and its output
+// on a folder tree. The Windows build runs these under Wine.
+
+#include <gtest/gtest.h>
+
+#include "RunProgram.h"
+#include "TempTree.h"
+
+namespace {
+
+TProgramRun Line(const std::vector<std::string>& Args) {
+    return RunProgram(VarnelLineProgram(), Args);
+}
+
+bool StartsWith(const std::string& Text, const std::string& Start) {
+    return Text.compare(0, Start.size(), Start) == 0;
+}
+
+TEST(VarnelLine, HelpAndVersionGoToStandardOutput) {
+    const TProgramRun Help = Line({"--help"});
+    EXPECT_EQ(Help.Exit, 0);
+    EXPECT_TRUE(StartsWith(Help.Out, "Usage: varnel-line [--filter TEXT] [--list] FOLDER\n"))
+        << Help.Out;
+    EXPECT_NE(Help.Out.find("--version"), std::string::npos);
+    EXPECT_EQ(Help.Err, "");
+
+    const TProgramRun Version = Line({"--version"});
+    EXPECT_EQ(Version.Exit, 0);
+    EXPECT_EQ(Version.Out, "varnel-line " VARNEL_VERSION "\n");
+    EXPECT_EQ(Version.Err, "");
+}
+
+struct TUsageCase {
+    const char* Title;
+    std::vector<std::string> Args;
+    std::string Reason;
+};
+
+void PrintTo(const TUsageCase& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
+
+class VarnelLineUsage : public ::testing::TestWithParam<TUsageCase> {};
+
+TEST_P(VarnelLineUsage, PrintsReasonAndUsageAndExits64) {
+    TTempTree Tree;
+    std::vector<std::string> Args = GetParam().Args;
+    for (std::string& Arg : Args)
+        if (Arg == "ROOT") Arg = Tree.Root();
+    const TProgramRun Run = Line(Args);
+    EXPECT_EQ(Run.Exit, 64);
+    EXPECT_EQ(Run.Out, "");
+    EXPECT_TRUE(StartsWith(Run.Err, "varnel-line: " + GetParam().Reason)) << Run.Err;
+    // One line of reason, then the usage.
+    EXPECT_EQ(Run.Err.find('\n'), Run.Err.find("\nUsage: varnel-line [--filter TEXT]")) << Run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VarnelLineUsage,
+    ::testing::Values(
+        TUsageCase{"NoArguments", {}, "no folder given"},
+        TUsageCase{"OnlyOptions", {"--list", "--filter", ".svn"}, "no folder given"},
+        TUsageCase{"UnknownOption", {"--bogus", "ROOT"}, "unknown option --bogus"},
+        TUsageCase{"ShortOption", {"-l", "ROOT"}, "unknown option -l"},
+        // The arguments arrive as UTF-8 also on Windows, where they are read as wide strings.
+        TUsageCase{"CyrillicOption", {"--фильтр", "ROOT"}, "unknown option --фильтр"},
+        TUsageCase{"FilterWithoutText", {"ROOT", "--filter"}, "--filter needs a text"},
+        TUsageCase{"FilterTwice", {"--filter", "a", "--filter=b", "ROOT"}, "--filter given twice"},
+        TUsageCase{"TwoFolders", {"ROOT", "ROOT"}, "more than one folder: "}),
+    [](const ::testing::TestParamInfo<TUsageCase>& Info) { return Info.param.Title; });
+
+TEST(VarnelLine, NotAFolderIsOneLineOnStandardErrorAndExit2) {
+    TTempTree Tree;
+    Tree.File("plain");
+    for (const std::string& Folder : {Tree.Path("missing"), Tree.Path("plain"), std::string()}) {
+        const TProgramRun Run = Line({Folder});
+        EXPECT_EQ(Run.Exit, 2) << Folder;
+        EXPECT_EQ(Run.Out, "") << Folder;
+        EXPECT_EQ(Run.Err, "varnel-line: no such folder: " + Folder + "\n");
+    }
+}
+
+// One child per folder, so the order of the output does not depend on the file system.
+class VarnelLineOnTree : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Tree.Folder("proj/Lib/Sub/Deep");
+        Tree.Folder("proj/Lib/Sub/.svn/text-base");
+        Tree.Folder("-dash/Inner");
+    }
+    std::string P(const std::string& Rel) const { return Tree.Path(Rel); }
+
+    TTempTree Tree;
+};
+
+TEST_F(VarnelLineOnTree, PrintsTheLineOrTheList) {
+    struct TCase {
+        const char* Title;
+        std::vector<std::string> Args;
+        std::string Out;
+    };
+    const std::string Root = P("proj");
+    const std::string Deep = P("proj/Lib/Sub/Deep");
+    const std::string Sub = P("proj/Lib/Sub");
+    const std::string Lib = P("proj/Lib");
+    const TCase Cases[] = {
+        {"Filtered", {"--filter", ".svn", Root}, Deep + ";" + Sub + ";" + Lib + ";\n"},
+        {"FilterWithEquals", {"--filter=.svn", Root}, Deep + ";" + Sub + ";" + Lib + ";\n"},
+        {"OptionsAfterFolder", {Root, "--filter", ".svn,Deep"}, Sub + ";" + Lib + ";\n"},
+        {"List", {"--list", "--filter", ".svn", Root}, Deep + "\n" + Sub + "\n" + Lib + "\n"},
+        {"EverythingFilteredLine", {"--filter", "proj", Root}, "\n"},
+        {"EverythingFilteredList", {"--list", "--filter", "proj", Root}, ""},
+        {"FolderAfterDoubleDash", {"--", P("-dash")}, P("-dash/Inner") + ";\n"},
+    };
+    for (const TCase& Case : Cases) {
+        const TProgramRun Run = Line(Case.Args);
+        EXPECT_EQ(Run.Exit, 0) << Case.Title;
+        EXPECT_EQ(Run.Out, Case.Out) << Case.Title;
+        EXPECT_EQ(Run.Err, "") << Case.Title;
+    }
+}
+
+TEST_F(VarnelLineOnTree, NoFilterListsHiddenFoldersToo) {
+    const TProgramRun Run = Line({P("proj/Lib/Sub/.svn")});
+    EXPECT_EQ(Run.Exit, 0);
+    EXPECT_EQ(Run.Out, P("proj/Lib/Sub/.svn/text-base") + ";\n");
+}
+
+#ifndef _WIN32
+// A name that is not UTF-8 is left out of the line, as in the window, and said so on
+// standard error; the list prints its bytes as they are, since they name the folder.
+TEST(VarnelLine, NameThatIsNotUtf8StaysOutOfTheLineOnly) {
+    TTempTree Tree;
+    Tree.Folder("proj/caf\xE9");
+    const std::string Odd = Tree.Path("proj/caf\xE9");
+    const TProgramRun Run = Line({Tree.Path("proj")});
+    EXPECT_EQ(Run.Exit, 0);
+    EXPECT_EQ(Run.Out, "\n");
+    EXPECT_EQ(Run.Err, "varnel-line: left out of the line, the name is not UTF-8: " +
+                           Tree.Path("proj/caf") + "\\xE9\n");
+    const TProgramRun List = Line({"--list", Tree.Path("proj")});
+    EXPECT_EQ(List.Exit, 0);
+    EXPECT_EQ(List.Out, Odd + "\n");
+    EXPECT_EQ(List.Err, "");
+}
+#endif
+
+}  // namespace

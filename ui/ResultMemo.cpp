@@ -1,0 +1,13 @@
+#include "ResultMemo.h"
+
+#include <QMimeData>
+#include <QTextCursor>
+
+QMimeData* TResultMemo::createMimeDataFromSelection() const {
+    QString Text = textCursor().selectedText();
+    // The cursor marks each line end with the paragraph separator; the clipboard wants '\n'.
+    Text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    auto* Data = new QMimeData;
+    Data->setText(Text);
+    return Data;
+}
