@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "Application.h"
@@ -58,14 +59,30 @@ double StatusMb(const char* Field) {
     return -1;
 }
 
-// Peak growth of the resident set while Work runs, in MB: the kernel's peak mark is
-// reset first, and freed memory handed back so that reuse does not hide the need.
-double PeakGrowthMb(const std::function<void()>& Work) {
+struct TPeak {
+    double GrowthMb = 0;   // above the resident set just before
+    double ProcessMb = 0;  // the whole process's peak
+};
+
+// Peak of the resident set while Work runs: the kernel's peak mark is reset first, and
+// freed memory handed back so that reuse does not hide the need.
+TPeak PeakOf(const std::function<void()>& Work) {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     const double Before = StatusMb("VmRSS");
     Work();
-    return StatusMb("VmHWM") - Before;
+    const double Peak = StatusMb("VmHWM");
+    return {Peak - Before, Peak};
+}
+
+// The window made wider and back, as a user does: the list lays its text out again.
+void Resize(TMainForm& Form) {
+    Form.resize(Form.width() + 40, Form.height());
+    QCoreApplication::processEvents();
+    Form.repaint();
+    Form.resize(Form.width() - 40, Form.height());
+    QCoreApplication::processEvents();
+    Form.repaint();
 }
 
 // Watches the event loop: the longest gap between two ticks of a 1 ms timer.
@@ -157,12 +174,19 @@ void BenchTree(const std::string& Root, std::size_t Folders, int Runs) {
     TStringList().swap(Warm);
 
     // Memory first, in a process that has not yet held a list of this size.
-    const double PeakNew = PeakGrowthMb([&] { ClickAndWait(Form); });
+    const TPeak PeakNew = PeakOf([&] { ClickAndWait(Form); });
+    QElapsedTimer ResizeClock;
+    ResizeClock.start();
+    const TPeak ResizeNew = PeakOf([&] { Resize(Form); });
+    const double ResizeNewMs = Ms(ResizeClock);
     Clear(Form);
-    const double PeakOld = PeakGrowthMb([&] { OldClick(Form, Root); });
+    const TPeak PeakOld = PeakOf([&] { OldClick(Form, Root); });
+    ResizeClock.restart();
+    const TPeak ResizeOld = PeakOf([&] { Resize(Form); });
+    const double ResizeOldMs = Ms(ResizeClock);
     Clear(Form);
 
-    std::vector<double> Scan, Click, Stall, OldMs, OldStall, StopMs;
+    std::vector<double> Scan, ThreadScan, Click, Stall, OldMs, OldStall, StopMs;
     for (int I = 0; I < Runs; ++I) {
         ThrowIfInterrupted();
         QElapsedTimer Clock;
@@ -170,6 +194,10 @@ void BenchTree(const std::string& Root, std::size_t Folders, int Runs) {
         TStringList List;
         ScanDirectory(Root, true, &List, "", "", true);
         Scan.push_back(Ms(Clock));
+        TStringList().swap(List);
+        Clock.restart();
+        std::thread([&] { ScanDirectory(Root, true, &List, "", "", true); }).join();
+        ThreadScan.push_back(Ms(Clock));
         TStringList().swap(List);
 
         const TClickFigures New = ClickAndWait(Form);
@@ -200,13 +228,22 @@ void BenchTree(const std::string& Root, std::size_t Folders, int Runs) {
                     All.c_str());
     };
     Row("bare ScanDirectory", Scan);
+    Row("bare ScanDirectory on a thread of its own", ThreadScan);
     Row("click to results shown (scan on its own thread)", Click);
     Row("  longest stretch without events", Stall);
     Row("  Esc a third into the scan, until the button is back", StopMs);
     Row("the earlier click, all on the window's thread", OldMs);
     Row("  longest stretch without events", OldStall);
-    std::printf("%-52s %10.1f MB\n", "peak memory of one click", PeakNew);
-    std::printf("%-52s %10.1f MB\n", "  the earlier click", PeakOld);
+    const auto Memory = [](const char* Label, const TPeak& Peak) {
+        std::printf("%-52s %10.1f MB   process peak %.1f MB\n", Label, Peak.GrowthMb,
+                    Peak.ProcessMb);
+    };
+    Memory("peak memory of one click, above the idle window", PeakNew);
+    Memory("  then the window resized and back", ResizeNew);
+    Memory("the earlier click", PeakOld);
+    Memory("  then the window resized and back", ResizeOld);
+    std::printf("%-52s %10.1f ms, the earlier click %.1f ms\n", "resize and back", ResizeNewMs,
+                ResizeOldMs);
     std::fflush(stdout);
 }
 

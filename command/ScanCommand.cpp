@@ -18,9 +18,13 @@ TScanResults BuildScanResults(const TStringList& Folders, const std::string& Fil
     return Results;
 }
 
-TScanResults RunScanCommand(const std::string& Folder, const std::string& FilterText,
-                            TScanObserver* Observer) {
+TStringList ListFolders(const std::string& Folder, TScanObserver* Observer) {
     TStringList FolderList;
     ScanDirectory(Folder, true, &FolderList, "", "", true, Observer);
-    return BuildScanResults(FolderList, FilterText);
+    return FolderList;
+}
+
+TScanResults RunScanCommand(const std::string& Folder, const std::string& FilterText,
+                            TScanObserver* Observer) {
+    return BuildScanResults(ListFolders(Folder, Observer), FilterText);
 }

@@ -55,8 +55,13 @@ void TScanJob::Run() {
 }
 
 void TScanJob::Build() {
-    TScanResults Results = RunScanCommand(FFolder, FFilterText, this);
-    if (StopRequested()) return;
+    TScanResults Results;
+    {
+        const TStringList Folders = ListFolders(FFolder, this);
+        // A stopped scan shows nothing: building its results would only delay the stop.
+        if (StopRequested()) return;
+        Results = BuildScanResults(Folders, FFilterText);
+    }
     // Each text goes as soon as its next form exists: with a million folders every one
     // of them is tens of megabytes.
     FOutcome.Lines =
