@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -103,6 +104,8 @@ TEST_F(LongScan, ShowsProgressThenTheSameResultsAsAQuickScan) {
     // and the panel follows the list.
     int Changes = 0;
     QString Last = Progress()->text();
+    QElapsedTimer Watched;
+    Watched.start();
     Form.resize(Form.width() + 100, Form.height() + 60);
     for (int I = 0; I < 100 && Form.Scanning(); ++I) {
         QTest::qWait(10);
@@ -111,7 +114,8 @@ TEST_F(LongScan, ShowsProgressThenTheSameResultsAsAQuickScan) {
             Last = Progress()->text();
         }
     }
-    EXPECT_LE(Changes, 5 + 1);  // 4 a second, plus the one the resize asks for
+    // Every 250 ms (a coarse timer may come 5% early), plus the one the resize asks for.
+    EXPECT_LE(Changes, Watched.elapsed() / 237 + 2);
     EXPECT_GT(Changes, 0);
     if (Progress()) {
         EXPECT_EQ(Progress()->geometry(), Form.ScanResultMemo->viewport()->rect());
@@ -145,7 +149,6 @@ TEST_P(StoppedScan, LeavesTheEarlierResultsAndEndsAtOnce) {
     const QString Line = Form.TypeLibEdit->property("text").toString();
     Click("proj");
     ASSERT_TRUE(WaitForProgress());
-    const int ReadsAtStop = Slow.Reads();
     switch (GetParam().By) {
         case TStopBy::Button:
             QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
@@ -157,9 +160,10 @@ TEST_P(StoppedScan, LeavesTheEarlierResultsAndEndsAtOnce) {
             QTest::keyClick(Form.ScanResultMemo, Qt::Key_Escape);
             break;
     }
+    // The stop has been asked for when the click or key returns; the read under way and
+    // at most one more in the same step follow: the stop is heard within two reads.
+    const int ReadsAtStop = Slow.Reads();
     ASSERT_TRUE(WaitForEnd());
-    // The read under way and at most one more in the same step: the stop is heard within
-    // two reads, 10 ms here.
     EXPECT_LE(Slow.Reads() - ReadsAtStop, 2);
     ExpectIdleWith(Lines, Line);
     EXPECT_EQ(Fake.OpenEnumerations(), 0);
