@@ -265,6 +265,22 @@ void MakeWideTree(const std::string& Root, int Outer, int Inner) {
     }
 }
 
+// Removes what MakeWideTree made, one folder at a time: the library's remove_all takes
+// many minutes over folders this wide.
+void RemoveWideTree(const std::string& Root, int Outer, int Inner) {
+    const TUniqueFd RootFd(::open(Root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (int I = 0; I < Outer; ++I) {
+        const std::string Name = "d" + std::to_string(I);
+        {
+            const TUniqueFd Fd(
+                ::openat(RootFd.Get(), Name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            for (int J = 0; J < Inner; ++J)
+                (void)::unlinkat(Fd.Get(), ("s" + std::to_string(J)).c_str(), AT_REMOVEDIR);
+        }
+        (void)::unlinkat(RootFd.Get(), Name.c_str(), AT_REMOVEDIR);
+    }
+}
+
 }  // namespace
 
 int main(int Argc, char** Argv) {
@@ -282,6 +298,7 @@ int main(int Argc, char** Argv) {
         const TTempFolder Temp("varnel-click-");
         MakeWideTree(Temp.Path(), 1000, 999);
         BenchTree(Temp.Path(), 1000000, 3);
+        RemoveWideTree(Temp.Path(), 1000, 999);
     } else {
         std::printf("\n(1,000,000 folders: set VARNEL_BENCH_LARGE=1)\n");
     }
