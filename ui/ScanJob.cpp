@@ -1,11 +1,27 @@
 #include "ScanJob.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QCoreApplication>
 #include <QThread>
 
 #include "ListDocument.h"
 #include "ScanCommand.h"
 #include "TextBoundary.h"
+
+namespace {
+
+// The folder list was a million small blocks on a big tree; freed, they stay with the
+// allocator and the text document would come on top of them. Hand them back first.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 TScanJob::TScanJob(std::string Folder, std::string FilterText, const QFont& ListFont,
                    std::function<void()> Finished)
@@ -62,6 +78,7 @@ void TScanJob::Build() {
         if (StopRequested()) return;
         Results = BuildScanResults(Folders, FFilterText);
     }
+    ReturnFreedMemory();
     // Each text goes as soon as its next form exists: with a million folders every one
     // of them is tens of megabytes.
     FOutcome.Lines =
