@@ -18,6 +18,10 @@ struct TScanResults {
 // The results for Folders (a scan's output) under the filter text FilterText.
 TScanResults BuildScanResults(const TStringList& Folders, const std::string& FilterText);
 
+// Every folder below Folder, as the Scan command lists them. Observer, when given, follows
+// the scan and may stop it; a stopped scan's list holds what was found until then.
+TStringList ListFolders(const std::string& Folder, TScanObserver* Observer = nullptr);
+
 // Scans every folder below Folder and builds the results. Folder must name an existing
 // folder; the caller checks it first. Observer, when given, follows the scan and may stop
 // it; a stopped scan's results hold what was found until then.

@@ -97,7 +97,9 @@ TFileSearch& PortableFileSearch();
 // The layer in force: the native one unless a TFileSearchOverride is alive.
 TFileSearch& CurrentFileSearch();
 
-// Puts another layer in force for its lifetime (tests inject faults through it).
+// Puts another layer in force for its lifetime (tests inject faults through it). Any
+// thread may look the layer up meanwhile; a scan takes it once, at its start, so the
+// layer must outlive the scans that run on it.
 class TFileSearchOverride {
   public:
     explicit TFileSearchOverride(TFileSearch& Layer);

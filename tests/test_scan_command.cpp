@@ -25,10 +25,12 @@ class ScanCommand : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
     }
 
+    // Clicks Scan and waits until the scan, if one started, has ended.
     void Scan(const std::string& Folder, const std::string& Filter = "") {
         Form.FolderEdit->setText(FromText(Folder));
         Form.FilterEdit->setText(FromText(Filter));
         QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Form.Scanning(); }, 20000));
     }
 
     TStringList MemoLines() const {

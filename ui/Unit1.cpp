@@ -1,12 +1,17 @@
 #include "Unit1.h"
 
+#include <QCloseEvent>
+#include <QMetaObject>
 #include <QScreen>
+#include <QShortcut>
 
 #include "Anchors.h"
 #include "Application.h"
 #include "FileSearch.h"
 #include "FilterText.h"
-#include "ScanCommand.h"
+#include "ListDocument.h"
+#include "ScanJob.h"
+#include "ScanProgress.h"
 #include "TextBoundary.h"
 #include "TransparentPicture.h"
 
@@ -28,9 +33,66 @@ class TDisabledWhileAlive {
     QWidget* FControl;
 };
 
+// Gives a button another caption for its lifetime.
+class TCaptionWhileAlive {
+  public:
+    TCaptionWhileAlive(QAbstractButton* Button, const QString& Caption)
+        : FButton(Button), FPrevious(Button->text()) {
+        FButton->setText(Caption);
+    }
+    ~TCaptionWhileAlive() { FButton->setText(FPrevious); }
+    TCaptionWhileAlive(const TCaptionWhileAlive&) = delete;
+    TCaptionWhileAlive& operator=(const TCaptionWhileAlive&) = delete;
+
+  private:
+    QAbstractButton* FButton;
+    QString FPrevious;
+};
+
+// Keeps a shortcut enabled for its lifetime.
+class TShortcutWhileAlive {
+  public:
+    explicit TShortcutWhileAlive(QShortcut* Shortcut) : FShortcut(Shortcut) {
+        FShortcut->setEnabled(true);
+    }
+    ~TShortcutWhileAlive() { FShortcut->setEnabled(false); }
+    TShortcutWhileAlive(const TShortcutWhileAlive&) = delete;
+    TShortcutWhileAlive& operator=(const TShortcutWhileAlive&) = delete;
+
+  private:
+    QShortcut* FShortcut;
+};
+
 }  // namespace
 
-TMainForm::TMainForm(QWidget* Parent) : THeadShakeForm(Parent), Timer(new QTimer(this)) {
+// A scan on its way and what the window shows meanwhile; all of it is undone when it
+// goes, its thread stopped and joined first.
+struct TMainForm::TRunningScan {
+    TRunningScan(TMainForm* Form, unsigned ScanNumber, std::string Folder, std::string FilterText)
+        : Number(ScanNumber),
+          Caption(Form->ScanButton, QString::fromUtf8("Остановить")),
+          StopKey(Form->FStopKey),
+          Job(std::move(Folder), std::move(FilterText), Form->ScanResultMemo->font(),
+              [Form, ScanNumber] {
+                  // Called on the scan's thread: the window takes the end up on its own.
+                  QMetaObject::invokeMethod(
+                      Form,
+                      [Form, ScanNumber] {
+                          GuardedHandler([&] { Form->ScanFinished(ScanNumber); })();
+                      },
+                      Qt::QueuedConnection);
+              }),
+          Progress(Form->ScanResultMemo, [this] { return Job.Progress(); }) {}
+
+    const unsigned Number;  // tells a late end of a scan closed early from the current one
+    TCaptionWhileAlive Caption;
+    TShortcutWhileAlive StopKey;
+    TScanJob Job;
+    TScanProgress Progress;
+};
+
+TMainForm::TMainForm(QWidget* Parent)
+    : THeadShakeForm(Parent), Timer(new QTimer(this)), FStopKey(new QShortcut(this)) {
     setupUi(this);
     Timer->setObjectName("Timer");
     Timer->setInterval(3000);
@@ -41,18 +103,64 @@ TMainForm::TMainForm(QWidget* Parent) : THeadShakeForm(Parent), Timer(new QTimer
         move(Screen->availableGeometry().center() - rect().center());
     connect(ScanButton, &QPushButton::clicked, this, GuardedHandler([this] { ScanButtonClick(); }));
     connect(Timer, &QTimer::timeout, this, GuardedHandler([this] { TimerTimer(Timer); }));
+    // Esc stops a scan from anywhere in the window, and only while one runs.
+    FStopKey->setKey(QKeySequence(Qt::Key_Escape));
+    FStopKey->setContext(Qt::WindowShortcut);
+    FStopKey->setEnabled(false);
+    connect(FStopKey, &QShortcut::activated, this, GuardedHandler([this] { StopScan(); }));
+}
+
+TMainForm::~TMainForm() {
+    // The scan's thread ends before the window it reports to.
+    FScan.reset();
 }
 
 void TMainForm::ScanButtonClick() {
+    // While a scan runs, the button reads Stop.
+    if (FScan) {
+        StopScan();
+        return;
+    }
     const std::string Folder = ToText(FolderEdit->text());
     if (!CheckFolder(Folder)) {
         TDisabledWhileAlive Disabled(ScanButton);
         Shake();
         return;
     }
-    const TScanResults Results = RunScanCommand(Folder, ToText(FilterEdit->text()));
-    TypeLibEdit->setText(FromText(Results.Line));
-    ScanResultMemo->setPlainText(ListFromText(Results.Lines));
+    StartScan(Folder, ToText(FilterEdit->text()));
+}
+
+void TMainForm::StartScan(const std::string& Folder, const std::string& FilterText) {
+    FScan = std::make_unique<TRunningScan>(this, ++FScanCount, Folder, FilterText);
+}
+
+void TMainForm::StopScan() {
+    if (FScan) FScan->Job.Stop();
+}
+
+void TMainForm::ScanFinished(unsigned ScanNumber) {
+    if (!FScan || FScan->Number != ScanNumber) return;
+    TScanJob::TOutcome Outcome = FScan->Job.TakeOutcome();
+    // The window is ready for the next scan before the results go in, also on failure.
+    FScan.reset();
+    if (Outcome.Error) {
+        emit ScanEnded();
+        std::rethrow_exception(Outcome.Error);
+    }
+    if (!Outcome.Stopped) {
+        TypeLibEdit->setText(Outcome.Line);
+        ShowListDocument(ScanResultMemo, std::move(Outcome.Lines));
+    }
+    emit ScanEnded();
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+    // Closing stops a running scan and waits for its thread.
+    if (FScan) {
+        FScan.reset();
+        emit ScanEnded();
+    }
+    THeadShakeForm::closeEvent(Event);
 }
 
 bool TMainForm::CheckFolder(const std::string& Folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTimer>
+#include <memory>
 #include <string>
 
 #include "StringList.h"
@@ -14,6 +15,7 @@ class TMainForm : public THeadShakeForm, public Ui::TMainForm {
 
   public:
     explicit TMainForm(QWidget* Parent = nullptr);
+    ~TMainForm() override;
 
     // The notice timer; there is no such control in the form description.
     QTimer* Timer;
@@ -23,6 +25,27 @@ class TMainForm : public THeadShakeForm, public Ui::TMainForm {
     // True when Folder names an existing folder; otherwise shows the notice.
     bool CheckFolder(const std::string& Folder);
     static bool PathPassesFilter(const TStringList& FilterList, const std::string& Path);
+
+    // True while a scan runs; the button then stops it.
+    bool Scanning() const { return FScan != nullptr; }
+
+  signals:
+    // A scan has ended: done, stopped or failed; the window is ready for the next one.
+    void ScanEnded();
+
+  protected:
+    void closeEvent(QCloseEvent* Event) override;
+
+  private:
+    struct TRunningScan;
+
+    void StartScan(const std::string& Folder, const std::string& FilterText);
+    void StopScan();
+    void ScanFinished(unsigned ScanNumber);
+
+    std::unique_ptr<TRunningScan> FScan;
+    unsigned FScanCount = 0;
+    class QShortcut* FStopKey;
 };
 
 // The one main window of the program.

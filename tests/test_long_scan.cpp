@@ -1,0 +1,311 @@
+// Long scans through the real window, headless: the scan runs on its own thread, shows
+// its progress, stops on the button or Esc, and ends cleanly when the window closes. A
+// slow layer over an in-memory tree makes a small scan last for seconds.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <chrono>
+#include <memory>
+
+#include "ExceptionBox.h"
+#include "FakeFileSearch.h"
+#include "ScanCommand.h"
+#include "SlowFileSearch.h"
+#include "TempTree.h"
+#include "TextBoundary.h"
+#include "Unit1.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString KScanCaption = QString::fromUtf8("Сканировать");
+const QString KStopCaption = QString::fromUtf8("Остановить");
+
+class LongScan : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // 3 x 6 x 4 folders: about 400 reads, two seconds or more at 5 ms a read.
+        for (int A = 0; A < 3; ++A)
+            for (int B = 0; B < 6; ++B)
+                for (int C = 0; C < 4; ++C)
+                    Fake.Folder("proj/a" + std::to_string(A) + "/b" + std::to_string(B) + "/c" +
+                                std::to_string(C));
+        Fake.Folder("small/one");
+        Form.Shaker().setProperty("DelayTime", 1);
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    }
+
+    void Click(const std::string& Folder, const std::string& Filter = "") {
+        Form.FolderEdit->setText(FromText(Folder));
+        Form.FilterEdit->setText(FromText(Filter));
+        QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+    }
+    bool WaitForEnd() {
+        return QTest::qWaitFor([&] { return !Form.Scanning(); }, 10000);
+    }
+    QLabel* Progress() const {
+        return Form.ScanResultMemo->viewport()->findChild<QLabel*>("ScanProgress");
+    }
+    bool WaitForProgress() {
+        return QTest::qWaitFor([&] { return Progress() && Progress()->isVisible(); }, 5000);
+    }
+    // Earlier results, from a quick scan, that a stopped or failed scan must leave alone.
+    void ScanSmallFirst() {
+        Click("small");
+        ASSERT_TRUE(WaitForEnd());
+        ASSERT_EQ(Form.ScanResultMemo->toPlainText(), FromText(NativePath("small/one")));
+    }
+    void ExpectIdleWith(const QString& Lines, const QString& Line) {
+        EXPECT_FALSE(Form.Scanning());
+        EXPECT_EQ(Form.ScanResultMemo->toPlainText(), Lines);
+        EXPECT_EQ(Form.TypeLibEdit->property("text").toString(), Line);
+        EXPECT_EQ(Form.ScanButton->text(), KScanCaption);
+        EXPECT_TRUE(Form.ScanButton->isEnabled());
+        EXPECT_EQ(Progress(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    TFakeFileSearch Fake;
+    TSlowFileSearch Slow{Fake, 5ms};
+    TFileSearchOverride Use{Slow};
+    TMainForm Form;
+};
+
+TEST_F(LongScan, ShowsProgressThenTheSameResultsAsAQuickScan) {
+    Click("proj", "b3");
+    // The click has returned while the scan runs; nothing is shown before a third of a second.
+    EXPECT_TRUE(Form.Scanning());
+    EXPECT_EQ(Form.ScanButton->text(), KStopCaption);
+    ASSERT_NE(Progress(), nullptr);
+    EXPECT_FALSE(Progress()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    ASSERT_TRUE(WaitForProgress());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_EQ(Progress()->geometry(), Form.ScanResultMemo->viewport()->rect());
+    // Count of folders found, then the folder being read.
+    const QStringList Shown = Progress()->text().split('\n');
+    ASSERT_EQ(Shown.size(), 2);
+    EXPECT_TRUE(Shown[0].startsWith(QString::fromUtf8("Найдено папок: ")))
+        << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[1].startsWith(FromText(NativePath("proj/")))) << Shown[1].toStdString();
+
+    // A few refreshes a second at most, and the window keeps serving: it can be resized
+    // and the panel follows the list.
+    int Changes = 0;
+    QString Last = Progress()->text();
+    QElapsedTimer Watched;
+    Watched.start();
+    Form.resize(Form.width() + 100, Form.height() + 60);
+    for (int I = 0; I < 100 && Form.Scanning(); ++I) {
+        QTest::qWait(10);
+        if (Progress() && Progress()->text() != Last) {
+            ++Changes;
+            Last = Progress()->text();
+        }
+    }
+    // Every 250 ms (a coarse timer may come 5% early), plus the one the resize asks for.
+    EXPECT_LE(Changes, Watched.elapsed() / 237 + 2);
+    EXPECT_GT(Changes, 0);
+    if (Progress()) {
+        EXPECT_EQ(Progress()->geometry(), Form.ScanResultMemo->viewport()->rect());
+    }
+
+    ASSERT_TRUE(WaitForEnd());
+    const TScanResults Expected = [&] {
+        TFileSearchOverride Quick(Fake);
+        return RunScanCommand("proj", "b3");
+    }();
+    ExpectIdleWith(FromText(Expected.Lines), FromText(Expected.Line));
+    EXPECT_EQ(Slow.MostReadingAtOnce(), 1);
+}
+
+enum class TStopBy { Button, EscInFolderField, EscInList };
+
+struct TStopCase {
+    const char* Title;
+    TStopBy By;
+};
+
+void PrintTo(const TStopCase& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
+
+class StoppedScan : public LongScan, public ::testing::WithParamInterface<TStopCase> {};
+
+TEST_P(StoppedScan, LeavesTheEarlierResultsAndEndsAtOnce) {
+    ScanSmallFirst();
+    const QString Lines = Form.ScanResultMemo->toPlainText();
+    const QString Line = Form.TypeLibEdit->property("text").toString();
+    Click("proj");
+    ASSERT_TRUE(WaitForProgress());
+    switch (GetParam().By) {
+        case TStopBy::Button:
+            QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+            break;
+        case TStopBy::EscInFolderField:
+            QTest::keyClick(Form.FolderEdit, Qt::Key_Escape);
+            break;
+        case TStopBy::EscInList:
+            QTest::keyClick(Form.ScanResultMemo, Qt::Key_Escape);
+            break;
+    }
+    // The stop has been asked for when the click or key returns; the read under way and
+    // at most one more in the same step follow: the stop is heard within two reads.
+    const int ReadsAtStop = Slow.Reads();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_LE(Slow.Reads() - ReadsAtStop, 2);
+    ExpectIdleWith(Lines, Line);
+    EXPECT_EQ(Fake.OpenEnumerations(), 0);
+    // Esc is the stop key only while a scan runs.
+    QTest::keyClick(Form.FolderEdit, Qt::Key_Escape);
+    EXPECT_FALSE(Form.Scanning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoppedScan,
+    ::testing::Values(TStopCase{"ByTheButton", TStopBy::Button},
+                      TStopCase{"ByEscInTheFolderField", TStopBy::EscInFolderField},
+                      TStopCase{"ByEscInTheList", TStopBy::EscInList}),
+    [](const ::testing::TestParamInfo<TStopCase>& Info) { return Info.param.Title; });
+
+TEST_F(LongScan, FilterIsTheOneInTheFieldAtTheClick) {
+    Click("proj", "a1,a2");
+    Form.FilterEdit->setText("");
+    QTest::keyClicks(Form.FilterEdit, "a0");
+    ASSERT_TRUE(WaitForEnd());
+    const QStringList Lines = Form.ScanResultMemo->toPlainText().split('\n');
+    EXPECT_EQ(Lines.size(), 1 + 6 + 24);  // a0, its b folders and their c folders
+    for (const QString& Path : Lines) EXPECT_TRUE(Path.contains("a0")) << Path.toStdString();
+}
+
+TEST_F(LongScan, NeverTwoScansAtOnce) {
+    // Start, stop, and click again while the stop may still be under way.
+    for (int I = 0; I < 5; ++I) {
+        Click("proj");
+        QTest::qWait(30);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (Form.Scanning()) QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+            return !Form.Scanning();
+        },
+        10000));
+    EXPECT_EQ(Slow.MostReadingAtOnce(), 1);
+    EXPECT_EQ(Fake.OpenEnumerations(), 0);
+}
+
+TEST_F(LongScan, ClosingTheWindowStopsTheScanAndJoinsItsThread) {
+    QSignalSpy Ended(&Form, &TMainForm::ScanEnded);
+    Click("proj");
+    ASSERT_TRUE(WaitForProgress());
+    Form.close();
+    // close() returns with the thread joined: no read after it.
+    EXPECT_FALSE(Form.Scanning());
+    EXPECT_EQ(Ended.count(), 1);
+    const int Reads = Slow.Reads();
+    QTest::qWait(100);
+    EXPECT_EQ(Slow.Reads(), Reads);
+    EXPECT_EQ(Fake.OpenEnumerations(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(LongScan, DestroyingTheWindowDuringAScanJoinsItsThread) {
+    auto Other = std::make_unique<TMainForm>();
+    Other->show();
+    Other->FolderEdit->setText("proj");
+    QTest::mouseClick(Other->ScanButton, Qt::LeftButton);
+    ASSERT_TRUE(Other->Scanning());
+    QTest::qWait(50);
+    Other.reset();
+    const int Reads = Slow.Reads();
+    QTest::qWait(100);
+    EXPECT_EQ(Slow.Reads(), Reads);
+    EXPECT_EQ(Fake.OpenEnumerations(), 0);
+}
+
+TEST_F(LongScan, ExceptionReachesTheBoxAndTheWindowGoesOn) {
+    ScanSmallFirst();
+    const QString Lines = Form.ScanResultMemo->toPlainText();
+    const QString Line = Form.TypeLibEdit->property("text").toString();
+    Fake.ThrowAtFetch("proj/a1/b2", 3);
+    Click("proj");
+    QMessageBox* Box = WaitForExceptionBox();
+    ASSERT_NE(Box, nullptr);
+    EXPECT_EQ(Box->windowTitle(), "Varnel");
+    EXPECT_EQ(Box->text(), "injected fault in " + FromText(NativePath("proj/a1/b2/")));
+    ExpectIdleWith(Lines, Line);
+    EXPECT_EQ(Fake.OpenEnumerations(), 0);
+    Box->close();
+    QCoreApplication::processEvents();
+    // The next scan works.
+    Click("proj/a0/b0");
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(Form.ScanResultMemo->toPlainText().count('\n') + 1, 4);
+}
+
+// Each of 24 folders holds two links to the next: the listing grows as 2^24 paths, so
+// only a stop ends the scan in reasonable time.
+TEST(LongScanOnDisk, FanOutLinksAreStoppedByEsc) {
+    TTempTree Tree;
+    constexpr int KLevels = 24;
+    for (int I = 0; I <= KLevels; ++I) Tree.Folder("f" + std::to_string(I));
+    for (int I = 0; I < KLevels; ++I)
+        for (const char* Name : {"/x", "/y"})
+            if (!Tree.FolderLink("f" + std::to_string(I) + Name,
+                                 Tree.Path("f" + std::to_string(I + 1))))
+                GTEST_SKIP() << "no folder links here";
+    TMainForm Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    Form.ScanResultMemo->setPlainText("before");
+    Form.FolderEdit->setText(FromText(Tree.Path("f0")));
+    QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+    const auto Progress = [&] {
+        return Form.ScanResultMemo->viewport()->findChild<QLabel*>("ScanProgress");
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Progress() && Progress()->isVisible(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_TRUE(Form.Scanning());
+    QTest::keyClick(Form.FilterEdit, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.Scanning(); }, 5000));
+    EXPECT_EQ(Form.ScanResultMemo->toPlainText(), "before");
+    EXPECT_EQ(Form.TypeLibEdit->property("text").toString(), "");
+}
+
+// Long lists are built with several lines to a text block; the list's text, and what a
+// copy of all of it gives, stay one folder per line.
+TEST(LongList, ManyLinesKeepTheirTextThroughTheListAndACopy) {
+    TFakeFileSearch Fake;
+    for (int A = 0; A < 30; ++A)
+        for (int B = 0; B < 400; ++B)
+            Fake.Folder("big/a" + std::to_string(A) + "/b" + std::to_string(B));
+    TFileSearchOverride Use(Fake);
+    TMainForm Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    Form.FolderEdit->setText("big");
+    QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.Scanning(); }, 20000));
+    const TScanResults Expected = RunScanCommand("big", "");
+    const QString Text = Form.ScanResultMemo->toPlainText();
+    EXPECT_EQ(Text.count('\n') + 1, 30 * 401);
+    EXPECT_TRUE(Text == FromText(Expected.Lines));
+    EXPECT_LT(Form.ScanResultMemo->document()->blockCount(), 30 * 401);
+    EXPECT_TRUE(Form.TypeLibEdit->property("text").toString() == FromText(Expected.Line));
+    Form.ScanResultMemo->selectAll();
+    Form.ScanResultMemo->copy();
+    EXPECT_TRUE(QApplication::clipboard()->text() == Text);
+}
+
+}  // namespace

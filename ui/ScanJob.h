@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextDocument>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "TamoScanDirectory.h"
+
+// One Scan command on a thread of its own, so that the window goes on serving events:
+// the scan, the filter and both results, the list's text document included, are built
+// there. The window polls its progress, may stop it, and takes the outcome once Finished
+// has been called. Destroying the job stops the scan and waits for its thread.
+class TScanJob final : private TScanObserver {
+  public:
+    struct TProgress {
+        std::size_t Listed = 0;  // folders found so far
+        std::string Folder;      // the folder being read lately
+    };
+
+    struct TOutcome {
+        bool Stopped = false;                  // stopped before the end: nothing to show
+        std::exception_ptr Error;              // what the scan threw, if anything
+        QString Line;                          // the library-path line
+        std::unique_ptr<QTextDocument> Lines;  // the list, built for the memo's font
+    };
+
+    // Starts at once. Finished is called once, on the job's thread, as its last act.
+    TScanJob(std::string Folder, std::string FilterText, const QFont& ListFont,
+             std::function<void()> Finished);
+    ~TScanJob() override;
+    TScanJob(const TScanJob&) = delete;
+    TScanJob& operator=(const TScanJob&) = delete;
+
+    // Asks the scan to end at its next entry; the outcome is then a stopped one.
+    void Stop() { FStop.store(true, std::memory_order_relaxed); }
+    // What has been found so far; also asks the scan for a fresh folder name.
+    TProgress Progress() const;
+    // The outcome, once Finished has been called.
+    TOutcome TakeOutcome();
+
+  private:
+    void Run();
+    void Build();
+    void FolderEntered(const std::string& Folder, std::size_t Listed) override;
+    bool StopRequested() const override { return FStop.load(std::memory_order_relaxed); }
+
+    const std::string FFolder;
+    const std::string FFilterText;
+    const QFont FListFont;
+    const std::function<void()> FFinished;
+    std::atomic<bool> FStop{false};
+    std::atomic<std::size_t> FListed{0};
+    // The folder name is copied only when the window has asked for it since the last
+    // copy: a lock and a copy per folder would slow the scan for a display of 4 a second.
+    mutable std::atomic<bool> FFolderWanted{true};
+    mutable std::mutex FFolderLock;
+    std::string FCurrentFolder;
+    TOutcome FOutcome;
+    std::thread FThread;  // last: starts once everything above is ready
+};
