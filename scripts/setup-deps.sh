@@ -9,6 +9,8 @@ packages=(
   fonts-wine fontconfig
   g++-mingw-w64-x86-64-posix wine wine64
   xvfb xauth
+  qt6-translations-l10n
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   fd-find
 )
 

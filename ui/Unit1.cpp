@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include <QScreen>
+#include <QPointer>
 
 #include "Anchors.h"
 #include "Application.h"
@@ -9,23 +9,32 @@
 #include "ScanCommand.h"
 #include "TextBoundary.h"
 #include "TransparentPicture.h"
+#include "WindowPlacement.h"
 
 TMainForm* MainForm = nullptr;
 
 namespace {
 
-// Keeps a control disabled for its lifetime, also when an exception passes.
+// Keeps a control disabled for its lifetime, also when an exception passes. Disabling
+// the focused control sends the focus on to the next one; the focus comes back with the
+// control, so a second key press goes where the first one went.
 class TDisabledWhileAlive {
   public:
-    explicit TDisabledWhileAlive(QWidget* Control) : FControl(Control) {
+    explicit TDisabledWhileAlive(QWidget* Control)
+        : FControl(Control), FFocus(Control->window()->focusWidget()) {
         FControl->setEnabled(false);
     }
-    ~TDisabledWhileAlive() { FControl->setEnabled(true); }
+    ~TDisabledWhileAlive() {
+        FControl->setEnabled(true);
+        if (FFocus && FFocus->isEnabled() && FControl->window()->focusWidget() != FFocus)
+            FFocus->setFocus(Qt::OtherFocusReason);
+    }
     TDisabledWhileAlive(const TDisabledWhileAlive&) = delete;
     TDisabledWhileAlive& operator=(const TDisabledWhileAlive&) = delete;
 
   private:
     QWidget* FControl;
+    QPointer<QWidget> FFocus;
 };
 
 }  // namespace
@@ -34,11 +43,12 @@ TMainForm::TMainForm(QWidget* Parent) : THeadShakeForm(Parent), Timer(new QTimer
     setupUi(this);
     Timer->setObjectName("Timer");
     Timer->setInterval(3000);
+    // A coarse timer may fire up to 5% early or late; the notice stays 3000 ms.
+    Timer->setTimerType(Qt::PreciseTimer);
     ApplyTransparency(this);
     AttachAnchors(this);
     // The window opens centred on its screen.
-    if (const QScreen* Screen = screen())
-        move(Screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     connect(ScanButton, &QPushButton::clicked, this, GuardedHandler([this] { ScanButtonClick(); }));
     connect(Timer, &QTimer::timeout, this, GuardedHandler([this] { TimerTimer(Timer); }));
 }
@@ -52,6 +62,8 @@ void TMainForm::ScanButtonClick() {
     }
     const TScanResults Results = RunScanCommand(Folder, ToText(FilterEdit->text()));
     TypeLibEdit->setText(FromText(Results.Line));
+    // As the platform's edit does after its text is set: the start shows, caret first.
+    TypeLibEdit->home(false);
     ScanResultMemo->setPlainText(FromText(Results.Lines));
 }
 
