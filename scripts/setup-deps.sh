@@ -10,7 +10,8 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   xvfb xauth
   qt6-translations-l10n
-  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  twm xfonts-base x11-utils
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   fd-find
 )
 
