@@ -12,9 +12,10 @@ void MoveFrameToCentre(QWidget* Window) {
     // move() places the frame's top-left corner; the frame may be larger than the
     // window's own rectangle by the title bar and the borders.
     const QRect Frame = Window->frameGeometry();
-    const QPoint Centre = Screen->availableGeometry().center();
-    Window->move(Centre - QPoint(Frame.width() / 2, Frame.height() / 2) +
-                 (Window->pos() - Frame.topLeft()));
+    const QRect Area = Screen->availableGeometry();
+    const QPoint TopLeft(Area.left() + (Area.width() - Frame.width()) / 2,
+                         Area.top() + (Area.height() - Frame.height()) / 2);
+    Window->move(TopLeft + (Window->pos() - Frame.topLeft()));
 }
 
 bool FrameKnown(const QWidget* Window) {

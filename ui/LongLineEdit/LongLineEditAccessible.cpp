@@ -113,8 +113,14 @@ class TLongLineEditAccessible : public QAccessibleWidget,
                             int* end) const override {
         return lookUp(offset, type, start, end, &QAccessibleTextInterface::textAfterOffset);
     }
+    // Qt's own look-up (6.4) never returns for a word or a sentence at the very end of a
+    // text that ends inside one, where screen readers ask for the word at the caret; the
+    // piece there is the one that ends at the end.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                          int* end) const override {
+        const bool local =
+            type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary;
+        if (local && offset == characterCount() && offset > 0) --offset;
         return lookUp(offset, type, start, end, &QAccessibleTextInterface::textAtOffset);
     }
 
