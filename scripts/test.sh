@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the Linux build (warnings are errors), the same under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build of the core under
-# Wine, then the benchmarks.
+# Builds and runs every test: the Linux build (warnings are errors), a screen reader's
+# view of the window through AT-SPI, the same build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the Windows build of the core under Wine, then the
+# benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh
@@ -32,6 +33,10 @@ step "Linux build"
 cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_WERROR=ON >/dev/null
 cmake --build build/linux -j"$jobs"
 run_tests build/linux -j"$jobs"
+
+step "Screen reader check: the window read through AT-SPI"
+./scripts/check-atspi.sh build/linux
+passed=$((passed + 1))
 
 step "Sanitizer build"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVARNEL_WERROR=ON -DVARNEL_SANITIZE=ON \
