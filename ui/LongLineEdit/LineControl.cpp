@@ -261,29 +261,31 @@ void TLineControl::record(qsizetype from, qsizetype to, const QString& with, TKi
     const bool merge = typing && FMergeTyping && from == to && FHistoryPos == FHistory.size() &&
                        !FHistory.empty() && FHistory.back().Typing &&
                        FHistory.back().From + FHistory.back().Inserted.size() == from;
+    const QString removed = FText.mid(from, to - from);
     if (merge) {
         FHistory.back().Inserted += with;
     } else {
         FHistory.resize(FHistoryPos);
-        FHistory.push_back(TEdit{from, FText.mid(from, to - from), with, FCursor, FAnchor, typing});
+        FHistory.push_back(TEdit{from, removed, with, FCursor, FAnchor, typing});
         if (FHistory.size() > kHistoryLimit) FHistory.erase(FHistory.begin());
         FHistoryPos = FHistory.size();
     }
     const qsizetype caret = from + with.size();
-    apply(from, to, with, caret, caret, kind != TKind::Program);
+    apply(from, removed, with, caret, caret, kind != TKind::Program);
     FMergeTyping = typing;
 }
 
-void TLineControl::apply(qsizetype from, qsizetype to, const QString& with, qsizetype cursor,
-                         qsizetype anchor, bool edited) {
+// Replaces removed, which stands at from, by with.
+void TLineControl::apply(qsizetype from, const QString& removed, const QString& with,
+                         qsizetype cursor, qsizetype anchor, bool edited) {
     TLineChange change;
     change.TextChanged = true;
     change.From = from;
-    change.Removed = FText.mid(from, to - from);
+    change.Removed = removed;
     change.Inserted = with;
     change.OldCursor = FCursor;
     const bool hadSelection = hasSelectedText();
-    FText.replace(from, to - from, with);
+    FText.replace(from, removed.size(), with);
     FCursor = std::clamp<qsizetype>(cursor, 0, FText.size());
     FAnchor = std::clamp<qsizetype>(anchor, 0, FText.size());
     change.SelectionChanged = hadSelection || hasSelectedText();
@@ -353,8 +355,7 @@ void TLineControl::undo() {
     if (FReadOnly || FHistoryPos == 0) return;
     const TEdit edit = FHistory[--FHistoryPos];
     FMergeTyping = false;
-    apply(edit.From, edit.From + edit.Inserted.size(), edit.Removed, edit.CursorBefore,
-          edit.AnchorBefore, true);
+    apply(edit.From, edit.Inserted, edit.Removed, edit.CursorBefore, edit.AnchorBefore, true);
 }
 
 void TLineControl::redo() {
@@ -362,7 +363,7 @@ void TLineControl::redo() {
     const TEdit edit = FHistory[FHistoryPos++];
     FMergeTyping = false;
     const qsizetype caret = edit.From + edit.Inserted.size();
-    apply(edit.From, edit.From + edit.Removed.size(), edit.Inserted, caret, caret, true);
+    apply(edit.From, edit.Removed, edit.Inserted, caret, caret, true);
 }
 
 void TLineControl::copy(QClipboard::Mode mode) const {

@@ -155,7 +155,7 @@ class TLineControl : public QObject {
     enum class TKind { Program, Edit, Typing };
 
     void record(qsizetype from, qsizetype to, const QString& with, TKind kind);
-    void apply(qsizetype from, qsizetype to, const QString& with, qsizetype cursor,
+    void apply(qsizetype from, const QString& removed, const QString& with, qsizetype cursor,
                qsizetype anchor, bool edited);
     void run(TAction action, const QKeyEvent* e);
     void finish(TLineChange change, bool edited);
