@@ -388,15 +388,18 @@ void TLineControl::paste(QClipboard::Mode mode) {
 
 // ---- keys --------------------------------------------------------------------------
 
-bool TLineControl::actionFor(const QKeyEvent* e, TAction* action) const {
+bool TLineControl::actionFor(const QKeyEvent* e, TAction* action, bool* claimed) const {
     bool found = false;
+    bool claim = true;
     for (const TBinding& binding : kBindings)
         if (e->matches(binding.Key)) {
             *action = binding.Action;
+            claim = binding.Claimed;
             found = true;
             break;
         }
     if (!found) found = extraAction(e, action);
+    if (claimed) *claimed = claim;
     return found && !(FReadOnly && isEdit(*action));
 }
 
@@ -410,10 +413,8 @@ bool TLineControl::processKeyEvent(const QKeyEvent* e) {
 
 bool TLineControl::claimsShortcut(const QKeyEvent* e) const {
     TAction action{};
-    if (!actionFor(e, &action)) return false;
-    for (const TBinding& binding : kBindings)
-        if (e->matches(binding.Key)) return binding.Claimed;
-    return true;
+    bool claimed = false;
+    return actionFor(e, &action, &claimed) && claimed;
 }
 
 void TLineControl::run(TAction action, const QKeyEvent* e) {

@@ -127,8 +127,9 @@ class TLineControl : public QObject {
     qsizetype clusterStart(qsizetype pos) const;
 
     // The action a key press asks for, from the one key table; false when the key is
-    // not this control's (or is an edit and the control is read-only).
-    bool actionFor(const QKeyEvent* e, TAction* action) const;
+    // not this control's (or is an edit and the control is read-only). claimed tells
+    // whether the key is taken even where a window shortcut uses it.
+    bool actionFor(const QKeyEvent* e, TAction* action, bool* claimed = nullptr) const;
     // Does what the key asks; false when the key is not this control's. A handled key
     // leaves the selection in the primary selection, where the platform has one.
     bool processKeyEvent(const QKeyEvent* e);
