@@ -18,10 +18,19 @@ using TAction = TLineControl::TAction;
 
 // The key table: the first binding whose key sequence matches decides. Claimed keys
 // are taken by the edit even where a window shortcut uses them.
+// A binding names either one of the platform's standard keys, or (as UnknownKey) one key
+// with exactly its modifiers, the keypad aside.
 struct TBinding {
     QKeySequence::StandardKey Key;
     TAction Action;
     bool Claimed;
+    Qt::Key PlainKey = Qt::Key_unknown;
+    Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+
+    bool Matches(const QKeyEvent* e) const {
+        if (Key != QKeySequence::UnknownKey) return e->matches(Key);
+        return e->key() == PlainKey && (e->modifiers() & ~Qt::KeypadModifier) == Modifiers;
+    }
 };
 
 const TBinding kBindings[] = {
@@ -56,6 +65,13 @@ const TBinding kBindings[] = {
     {QKeySequence::DeleteStartOfWord, TAction::DeleteWordBack, true},
     {QKeySequence::DeleteEndOfWord, TAction::DeleteWordForward, true},
     {QKeySequence::Backspace, TAction::Backspace, true},
+    // Redo by Ctrl+Y and Ctrl+Shift+Z whichever key scheme the platform follows, and
+    // delete backwards by Backspace with Shift too.
+    {QKeySequence::UnknownKey, TAction::Redo, true, Qt::Key_Y, Qt::ControlModifier},
+    {QKeySequence::UnknownKey, TAction::Redo, true, Qt::Key_Z,
+     Qt::ControlModifier | Qt::ShiftModifier},
+    {QKeySequence::UnknownKey, TAction::Backspace, true, Qt::Key_Backspace, Qt::NoModifier},
+    {QKeySequence::UnknownKey, TAction::Backspace, true, Qt::Key_Backspace, Qt::ShiftModifier},
 };
 
 bool isEdit(TAction action) {
@@ -88,27 +104,6 @@ bool isTypedText(const QKeyEvent* e) {
     if (mods != Qt::NoModifier && mods != (Qt::ControlModifier | Qt::AltModifier)) return false;
     return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
            (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
-}
-
-// Keys outside the platform's table: Ctrl+Y and Ctrl+Shift+Z redo whichever key scheme
-// the platform follows, and Backspace with Shift still deletes backwards.
-bool extraAction(const QKeyEvent* e, TAction* action) {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    if ((e->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
-        (e->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
-        *action = TAction::Redo;
-        return true;
-    }
-    if (e->key() == Qt::Key_Backspace &&
-        !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        *action = TAction::Backspace;
-        return true;
-    }
-    if (isTypedText(e)) {
-        *action = TAction::Type;
-        return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -392,13 +387,17 @@ bool TLineControl::actionFor(const QKeyEvent* e, TAction* action, bool* claimed)
     bool found = false;
     bool claim = true;
     for (const TBinding& binding : kBindings)
-        if (e->matches(binding.Key)) {
+        if (binding.Matches(e)) {
             *action = binding.Action;
             claim = binding.Claimed;
             found = true;
             break;
         }
-    if (!found) found = extraAction(e, action);
+    // Whatever types text, where no binding claims the key first.
+    if (!found && isTypedText(e)) {
+        *action = TAction::Type;
+        found = true;
+    }
     if (claimed) *claimed = claim;
     return found && !(FReadOnly && isEdit(*action));
 }
