@@ -3,8 +3,9 @@
 # same version as the host's Qt tools) and installs it into a cache outside the
 # checkout, once per machine. Prints the install folder on its last line.
 #
-# The cache key is the Qt version and a hash of this script, so a change of recipe
-# builds anew. Takes about an hour on two cores; a cached build returns at once.
+# The cache key is the Qt version and a hash of the recipe (toolchain and configure
+# options), so a change of recipe builds anew. Takes about an hour on two cores; a
+# cached build returns at once.
 set -euo pipefail
 
 qt_version=6.4.2
@@ -15,13 +16,46 @@ case $debian_version in "$qt_version"*) ;; *)
   exit 1
   ;;
 esac
-recipe=$(sha256sum "$0" | cut -c1-12)
+
+# The toolchain: Debian's MinGW-w64 with POSIX threads.
+toolchain='set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)'
+
+# Only what the program and its tests use: Core, Gui, Widgets, Test, the windows
+# platform plugin, the styles and the JPEG reader.
+# - tabletevent off: the +dfsg tarball drops src/3rdparty/wintab, which the windows
+#   platform plugin needs for it.
+# - opengl stays on: in 6.4.2 the windows platform plugin does not compile without it.
+# - the bundled zlib, pcre2, freetype, harfbuzz, png and jpeg: Debian's are for Linux.
+options=(
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+  -DFEATURE_dbus=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+)
+
+recipe=$(printf '%s\n' "$debian_version" "$toolchain" "${options[@]}" | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/varnel
 prefix=$cache/qt-$qt_version-mingw64-$recipe
 work=$cache/qt-$qt_version-work
 
 say() { printf '[qt-windows %s] %s\n' "$(date +%H:%M:%S)" "$*" >&2; }
 
+mkdir -p "$cache"
+# One build at a time on a machine; a second caller waits and then finds the cache.
+exec 9>"$cache/.qt-build.lock"
+flock 9
 if [ -f "$prefix/.complete" ]; then
   say "cached in $prefix"
   echo "$prefix"
@@ -57,36 +91,12 @@ fi
 build=$work/build-$recipe
 mkdir -p "$build"
 # The toolchain lives beside the build, not in a checkout: the installed Qt records its
-# path and hands it on to every project built with it.
-cat >"$build/mingw-w64.cmake" <<'TOOLCHAIN'
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-TOOLCHAIN
+# path.
+printf '%s\n' "$toolchain" >"$build/mingw-w64.cmake"
 say "configuring into $build"
-# Only what the program and its tests use: Core, Gui, Widgets, Test, the windows
-# platform plugin, the styles and the JPEG reader.
-# - tabletevent off: the +dfsg tarball drops src/3rdparty/wintab, which the windows
-#   platform plugin needs for it.
-# - opengl stays on: in 6.4.2 the windows platform plugin does not compile without it.
-# - the bundled zlib, pcre2, freetype, harfbuzz, png and jpeg: Debian's are for Linux.
 cmake -S "$src" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$build/mingw-w64.cmake" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release \
-  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-  -DFEATURE_dbus=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF \
-  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF \
-  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF \
-  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+  -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" \
   >"$build/configure.log" 2>&1 || {
   tail -n 40 "$build/configure.log" >&2
   exit 1

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-wine fontconfig
   g++-mingw-w64-x86-64-posix wine wine64
+  ninja-build perl dpkg-dev zip xdotool xclip
   xvfb xauth
   qt6-translations-l10n
   twm xfonts-base x11-utils

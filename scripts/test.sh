@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Linux build (warnings are errors), a screen reader's
 # view of the window through AT-SPI, the same build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows build of the core under Wine, then the
-# benchmarks.
-set -euo pipefail
+# UndefinedBehaviorSanitizer, the whole program built for Windows with its suites under
+# Wine, then the benchmarks. Every build runs even when an earlier one fails; the last
+# line sums them up, and the exit code is non-zero when anything failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup-deps.sh
+./scripts/setup-deps.sh || exit 1
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 passed=0
 failed=0
+results=()
 
 step() { printf '\n=== %s\n' "$*"; }
 
-# Runs one build's tests and adds its counts to the totals.
+# Runs one build's tests and adds its counts to the totals. A run that ends without
+# ctest's summary (a crash of ctest itself) counts as one failure.
 run_tests() {
   local dir=$1
   shift
@@ -22,38 +25,69 @@ run_tests() {
   ctest --test-dir "$dir" --output-on-failure "$@" 2>&1 | tee "$log" || status=$?
   local line total bad
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$line" ]; then
+    failed=$((failed + 1))
+    return 1
+  fi
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
   bad=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
-  passed=$((passed + ${total:-0} - ${bad:-0}))
-  failed=$((failed + ${bad:-0}))
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
   return "$status"
 }
 
-step "Linux build"
-cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_WERROR=ON >/dev/null
-cmake --build build/linux -j"$jobs"
-run_tests build/linux -j"$jobs"
+# Runs a named build step (a function) and records its result; a step that fails
+# before its tests ran counts as one failure.
+build() {
+  local name=$1 before=$failed started=$SECONDS
+  shift
+  step "$name"
+  if "$@"; then
+    results+=("ok      $name ($((SECONDS - started)) s)")
+  else
+    [ "$failed" -eq "$before" ] && failed=$((failed + 1))
+    results+=("FAILED  $name ($((SECONDS - started)) s)")
+  fi
+}
 
-step "Screen reader check: the window read through AT-SPI"
-./scripts/check-atspi.sh build/linux
-passed=$((passed + 1))
+linux_build() {
+  cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_WERROR=ON >/dev/null &&
+    cmake --build build/linux -j"$jobs" &&
+    run_tests build/linux -j"$jobs"
+}
 
-step "Sanitizer build"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVARNEL_WERROR=ON -DVARNEL_SANITIZE=ON \
-  -DVARNEL_BENCH=OFF >/dev/null
-cmake --build build/sanitize -j"$jobs"
-run_tests build/sanitize -j"$jobs"
+# The window read the way a screen reader reads it, through AT-SPI (one check).
+atspi_check() {
+  ./scripts/check-atspi.sh build/linux && passed=$((passed + 1))
+}
 
-step "Windows build under Wine"
-export WINEDEBUG=-all WINEPREFIX="$PWD/build/wineprefix"
-[ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1 || true
-cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DVARNEL_WERROR=ON -DVARNEL_GUI=OFF -DVARNEL_BENCH=OFF >/dev/null
-cmake --build build/windows -j"$jobs"
-run_tests build/windows
+sanitizer_build() {
+  cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVARNEL_WERROR=ON -DVARNEL_SANITIZE=ON \
+    -DVARNEL_BENCH=OFF >/dev/null &&
+    cmake --build build/sanitize -j"$jobs" &&
+    run_tests build/sanitize -j"$jobs"
+}
 
-step "Benchmarks"
-./scripts/bench.sh build/linux
+windows_build() {
+  export WINEDEBUG=-all WINEPREFIX="$PWD/build/wineprefix"
+  [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1 || true
+  cmake -S . -B build/windows-core -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DVARNEL_WERROR=ON -DVARNEL_GUI=OFF -DVARNEL_BENCH=OFF >/dev/null &&
+    cmake --build build/windows-core -j"$jobs" &&
+    run_tests build/windows-core
+}
+
+benchmarks() {
+  ./scripts/bench.sh build/linux
+}
+
+build "Linux build" linux_build
+build "Screen reader check: the window read through AT-SPI" atspi_check
+build "Sanitizer build" sanitizer_build
+build "Windows build under Wine" windows_build
+build "Benchmarks" benchmarks
 
 echo
-echo "all builds: $passed passed, $failed failed"
+printf '%s\n' "${results[@]}"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Draws Varnel's pictures and icon into this folder.
+# Draws Varnel's icon into this folder and the window's pictures into ui/images.
 #
 # The rendered files are committed, so building never runs this; run it after
 # changing a drawing below.  Needs ImageMagick 6 (`convert`) and the DejaVu
@@ -9,6 +9,7 @@
 set -eu
 
 cd "$(dirname "$0")"
+form=../../ui/images
 
 fonts=/usr/share/fonts/truetype/dejavu
 regular=$fonts/DejaVuSansCondensed.ttf
@@ -125,7 +126,7 @@ dialog=$(printf '%s\n' "$dialog" | sed -e "s|@REGULAR@|$regular|g" -e "s|@BOLD@|
 convert -size 200x131 xc:white -draw "$dialog" \
     -strip -type TrueColor -interlace none -sampling-factor 1x1 -quality 80 \
     -units PixelsPerInch -density 96 \
-    JPEG:options-dialog.jpg
+    JPEG:"$form"/options-dialog.jpg
 
 # --- arrows ------------------------------------------------------------------
 # 16 x 16 glyphs as 24-bit BMPs.  Their bottom-left pixel gives the transparent
@@ -137,7 +138,7 @@ bmp() {
     convert xpm:- -alpha off -type TrueColor -strip BMP3:"$1"
 }
 
-bmp arrow-down-right.bmp <<'XPM'
+bmp "$form"/arrow-down-right.bmp <<'XPM'
 /* XPM */
 static char *arrow_down_right[] = {
 "16 16 2 1",
@@ -161,7 +162,7 @@ static char *arrow_down_right[] = {
 "................"};
 XPM
 
-bmp arrow-right.bmp <<'XPM'
+bmp "$form"/arrow-right.bmp <<'XPM'
 /* XPM */
 static char *arrow_right[] = {
 "16 16 2 1",
