@@ -10,6 +10,9 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   ninja-build perl dpkg-dev zip xdotool xclip
   xvfb xauth
+  qt6-translations-l10n
+  twm xfonts-base x11-utils
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   fd-find
   file desktop-file-utils appstream imagemagick
 )

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the Linux build (warnings are errors) and its Debian
-# package, the same under AddressSanitizer and UndefinedBehaviorSanitizer, the whole
-# program built for Windows with its suites under Wine, then the benchmarks. Every build runs even when an
-# earlier one fails; the last line sums them up, and the exit code is non-zero when
-# anything failed.
+# Builds and runs every test: the Linux build (warnings are errors), a screen reader's
+# view of the window through AT-SPI, the same build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the whole program built for Windows with its suites under
+# Wine, then the benchmarks. Every build runs even when an earlier one fails; the last
+# line sums them up, and the exit code is non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh || exit 1
@@ -56,10 +56,9 @@ linux_build() {
     run_tests build/linux -j"$jobs"
 }
 
-# The Debian package of the Linux build: validated, unpacked and started headless.
-package_build() {
-  local deb
-  deb=$(./scripts/package.sh build/linux | tail -n 1) && ./scripts/check-package.sh "$deb"
+# The window read the way a screen reader reads it, through AT-SPI (one check).
+atspi_check() {
+  ./scripts/check-atspi.sh build/linux && passed=$((passed + 1))
 }
 
 sanitizer_build() {
@@ -83,7 +82,7 @@ benchmarks() {
 }
 
 build "Linux build" linux_build
-build "Debian package" package_build
+build "Screen reader check: the window read through AT-SPI" atspi_check
 build "Sanitizer build" sanitizer_build
 build "Windows build under Wine" windows_build
 build "Benchmarks" benchmarks

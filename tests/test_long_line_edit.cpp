@@ -2,6 +2,7 @@
 // behaviour where both apply.
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -1085,6 +1086,160 @@ TEST_F(LongLineEditTest, InputMethodsSeeOnlyTheTextAroundTheCaret) {
     EXPECT_LT(around.size(), 2000);
     EXPECT_GT(local, 0);
     EXPECT_EQ(around, line.mid(at - local, around.size()));
+}
+
+// ---- accessibility ---------------------------------------------------------------------
+
+QAccessibleInterface* accessible(QWidget* w) {
+    return QAccessible::queryAccessibleInterface(w);
+}
+
+TEST_F(LongLineEditTest, ScreenReadersSeeAnEditableTextWithItsValue) {
+    Edit->setText(QStringLiteral("C:\\src;D:\\Дом"));
+    QAccessibleInterface* a = accessible(Edit);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::EditableText);
+    EXPECT_EQ(a->text(QAccessible::Value), Edit->text());
+    EXPECT_TRUE(a->state().editable);
+    EXPECT_TRUE(a->state().focusable);
+    EXPECT_TRUE(a->state().focused);
+    EXPECT_TRUE(a->state().selectableText);
+    EXPECT_FALSE(a->state().readOnly);
+    ASSERT_NE(a->textInterface(), nullptr);
+    ASSERT_NE(a->editableTextInterface(), nullptr);
+    a->setText(QAccessible::Value, QStringLiteral("E:\\"));
+    EXPECT_EQ(Edit->text(), QStringLiteral("E:\\"));
+    Edit->setReadOnly(true);
+    EXPECT_TRUE(a->state().readOnly);
+    EXPECT_FALSE(a->state().editable);
+    a->setText(QAccessible::Value, QStringLiteral("F:\\"));
+    EXPECT_EQ(Edit->text(), QStringLiteral("E:\\"));
+}
+
+TEST_F(LongLineEditTest, TextInterfaceReadsAndMovesCaretAndSelection) {
+    const QString text = QStringLiteral("C:\\Проекты\\lib;D:\\x");
+    Edit->setText(text);
+    QAccessibleTextInterface* t = accessible(Edit)->textInterface();
+    EXPECT_EQ(t->characterCount(), text.size());
+    EXPECT_EQ(t->text(0, t->characterCount()), text);
+    EXPECT_EQ(t->text(3, 10), QStringLiteral("Проекты"));
+    EXPECT_EQ(t->cursorPosition(), text.size());
+    EXPECT_EQ(t->selectionCount(), 0);
+
+    t->setCursorPosition(4);
+    EXPECT_EQ(Edit->cursorPosition(), 4);
+    t->setSelection(0, 3, 10);
+    EXPECT_EQ(Edit->selectedText(), QStringLiteral("Проекты"));
+    EXPECT_EQ(t->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    t->selection(0, &start, &end);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 10);
+    t->removeSelection(0);
+    EXPECT_FALSE(Edit->hasSelectedText());
+    t->addSelection(11, 14);
+    EXPECT_EQ(Edit->selectedText(), QStringLiteral("lib"));
+
+    // Screen places: the character under a point, and a point on a character.
+    for (int pos : {0, 3, 9, 14}) {
+        SCOPED_TRACE(pos);
+        const QRect r = t->characterRect(pos);
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_EQ(t->offsetAtPoint(r.topLeft() + QPoint(1, r.height() / 2)), pos);
+    }
+    EXPECT_TRUE(t->characterRect(int(text.size())).isEmpty());
+}
+
+// QLineEdit's interface is the oracle: the same text gives the same pieces at every
+// offset, by character, word, sentence and line.
+TEST_F(LongLineEditTest, TextAtOffsetsMatchesQLineEdit) {
+    const QString text = QStringLiteral("C:\\Мои документы\\lib; D:\\x y. Next");
+    Edit->setText(text);
+    Next->setText(text);
+    QAccessibleTextInterface* ours = accessible(Edit)->textInterface();
+    QAccessibleTextInterface* theirs = accessible(Next)->textInterface();
+    using Lookup =
+        QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
+    const std::pair<const char*, Lookup> lookups[] = {
+        {"at", &QAccessibleTextInterface::textAtOffset},
+        {"before", &QAccessibleTextInterface::textBeforeOffset},
+        {"after", &QAccessibleTextInterface::textAfterOffset},
+    };
+    const QAccessible::TextBoundaryType types[] = {
+        QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::LineBoundary, QAccessible::NoBoundary};
+    for (const auto& [name, lookup] : lookups) {
+        for (QAccessible::TextBoundaryType type : types) {
+            for (int offset = 0; offset <= text.size(); ++offset) {
+                // QLineEdit's look-up never returns there (Qt 6.4); checked below.
+                const bool hangs =
+                    lookup == &QAccessibleTextInterface::textAtOffset && offset == text.size() &&
+                    (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary);
+                if (hangs) continue;
+                SCOPED_TRACE(std::string(name) + " type " + std::to_string(type) + " offset " +
+                             std::to_string(offset));
+                int s1 = -2, e1 = -2, s2 = -2, e2 = -2;
+                const QString a = (ours->*lookup)(offset, type, &s1, &e1);
+                const QString b = (theirs->*lookup)(offset, type, &s2, &e2);
+                ASSERT_EQ(a, b);
+                ASSERT_EQ(s1, s2);
+                ASSERT_EQ(e1, e2);
+            }
+        }
+    }
+}
+
+// A screen reader asks for the word at the caret, which after a scan or End is the end
+// of the line: the answer is the last word (QLineEdit's look-up never returns there).
+TEST_F(LongLineEditTest, WordAtTheEndIsTheLastWord) {
+    Edit->setText(QStringLiteral("C:\\src\\lib"));
+    QAccessibleTextInterface* t = accessible(Edit)->textInterface();
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(t->textAtOffset(10, QAccessible::WordBoundary, &start, &end), QStringLiteral("lib"));
+    EXPECT_EQ(start, 7);
+    EXPECT_EQ(end, 10);
+    EXPECT_EQ(t->textAtOffset(10, QAccessible::SentenceBoundary, &start, &end), Edit->text());
+}
+
+// In a line of millions of characters a word is found around its offset, not by
+// reading the whole line.
+TEST_F(LongLineEditTest, WordAtAnOffsetDeepInALongLine) {
+    const QString line = pathLine(111110);
+    Edit->setText(line);
+    QAccessibleTextInterface* t = accessible(Edit)->textInterface();
+    const int offset = 2'000'003;
+    int start = -1;
+    int end = -1;
+    const QString word = t->textAtOffset(offset, QAccessible::WordBoundary, &start, &end);
+    EXPECT_LE(start, offset);
+    EXPECT_GT(end, offset);
+    EXPECT_EQ(word, line.mid(start, end - start));
+    EXPECT_FALSE(word.contains(u'\\'));
+    EXPECT_LT(word.size(), 40);
+    const QString c = t->textAtOffset(offset, QAccessible::CharBoundary, &start, &end);
+    EXPECT_EQ(c, line.mid(offset, 1));
+    EXPECT_EQ(start, offset);
+}
+
+TEST_F(LongLineEditTest, EditableTextInterfaceEditsAsTheUserWould) {
+    Edit->setText(QStringLiteral("C:\\src;"));
+    QAccessibleEditableTextInterface* e = accessible(Edit)->editableTextInterface();
+    QSignalSpy edited(Edit, &TLongLineEdit::textEdited);
+    e->insertText(3, QStringLiteral("my"));
+    EXPECT_EQ(Edit->text(), QStringLiteral("C:\\mysrc;"));
+    e->replaceText(5, 8, QStringLiteral("lib"));
+    EXPECT_EQ(Edit->text(), QStringLiteral("C:\\mylib;"));
+    e->deleteText(0, 3);
+    EXPECT_EQ(Edit->text(), QStringLiteral("mylib;"));
+    EXPECT_EQ(edited.count(), 3);
+    QTest::keyClick(Edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Edit->text(), QStringLiteral("C:\\mylib;"));
+    Edit->setReadOnly(true);
+    e->deleteText(0, 3);
+    e->insertText(0, QStringLiteral("x"));
+    EXPECT_EQ(Edit->text(), QStringLiteral("C:\\mylib;"));
 }
 
 }  // namespace

@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "Application.h"
 #include "ExceptionBox.h"
@@ -90,9 +96,15 @@ TEST_F(MainWindow, StartsEmptyCentredAndQuiet) {
     EXPECT_FALSE(Form.ErrorLabel->isVisible());
     EXPECT_FALSE(Form.Timer->isActive());
     EXPECT_EQ(Form.Timer->interval(), 3000);
-    const QPoint Centre = Form.screen()->availableGeometry().center();
-    const QPoint Middle = Form.frameGeometry().center();
-    EXPECT_LE((Middle - Centre).manhattanLength(), 4) << Middle.x() << "," << Middle.y();
+}
+
+// The frame, not only the client area, is centred: its centre is within the rounding of
+// an odd size from the screen's.
+TEST_F(MainWindow, FrameIsCentredOnTheScreen) {
+    const QRect Screen = Form.screen()->availableGeometry();
+    const QRect Frame = Form.frameGeometry();
+    EXPECT_LE(std::abs((Frame.left() - Screen.left()) - (Screen.right() - Frame.right())), 1);
+    EXPECT_LE(std::abs((Frame.top() - Screen.top()) - (Screen.bottom() - Frame.bottom())), 1);
 }
 
 TEST_F(MainWindow, TabKeyWalksTheFieldsInOrder) {
@@ -185,6 +197,55 @@ TEST_F(MainWindow, PicturesOfTheirSizesArrowsTransparent) {
         EXPECT_GT(Opaque, 10) << "the arrow itself is drawn";
         EXPECT_LT(Opaque, 16 * 16 / 2);
     }
+}
+
+// Screen readers name a control by the label linked to it as its buddy.
+TEST_F(MainWindow, EveryControlHasAnAccessibleName) {
+    const std::pair<QWidget*, QString> Names[] = {
+        {Form.FolderEdit, Form.Label8->text()},
+        {Form.FilterEdit, Form.Label3->text()},
+        {Form.TypeLibEdit, Form.Label2->text()},
+        {Form.ScanResultMemo, Form.Label1->text()},
+        {Form.ScanButton, QString::fromUtf8("Сканировать")},
+    };
+    for (const auto& [Control, Name] : Names) {
+        QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Control);
+        ASSERT_NE(Accessible, nullptr) << Control->objectName().toStdString();
+        EXPECT_EQ(Accessible->text(QAccessible::Name), Name) << Control->objectName().toStdString();
+    }
+    for (QWidget* Edit :
+         {static_cast<QWidget*>(Form.FolderEdit), static_cast<QWidget*>(Form.FilterEdit),
+          static_cast<QWidget*>(Form.TypeLibEdit)}) {
+        QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Edit);
+        EXPECT_EQ(Accessible->role(), QAccessible::EditableText)
+            << Edit->objectName().toStdString();
+        EXPECT_NE(Accessible->textInterface(), nullptr) << Edit->objectName().toStdString();
+    }
+}
+
+// Qt's own texts speak the window's language: the context menus of the three edits and
+// the buttons of a message box.
+TEST_F(MainWindow, QtsOwnTextsAreRussian) {
+    // The menu's commands without their shortcuts.
+    const auto MenuTexts = [](QMenu* Menu) {
+        std::vector<QString> Texts;
+        for (QAction* Action : Menu->actions())
+            if (!Action->isSeparator()) Texts.push_back(Action->text().section('\t', 0, 0));
+        delete Menu;
+        return Texts;
+    };
+    const std::vector<QString> Russian = {
+        QString::fromUtf8("&Отменить действие"), QString::fromUtf8("&Повторить действие"),
+        QString::fromUtf8("&Вырезать"),          QString::fromUtf8("&Копировать"),
+        QString::fromUtf8("В&ставить"),          QString::fromUtf8("Удалить"),
+        QString::fromUtf8("Выделить всё"),
+    };
+    EXPECT_EQ(MenuTexts(Form.FolderEdit->createStandardContextMenu()), Russian);
+    EXPECT_EQ(MenuTexts(Form.FilterEdit->createStandardContextMenu()), Russian);
+    EXPECT_EQ(MenuTexts(Form.TypeLibEdit->createStandardContextMenu()), Russian);
+    EXPECT_EQ(MenuTexts(Form.ScanResultMemo->createStandardContextMenu()), Russian);
+    QMessageBox Box(QMessageBox::Critical, "Varnel", "text", QMessageBox::Cancel);
+    EXPECT_EQ(Box.button(QMessageBox::Cancel)->text(), QString::fromUtf8("Отмена"));
 }
 
 // An object whose handler throws, as any handler of the program could.

@@ -280,3 +280,98 @@ TEST_F(ScanCommandOnTree, FolderTextHoldingANulIsNoFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keyboard road to the button: Tab from the folder field, as a user would.
+class ScanFromTheKeyboard : public ScanCommandOnTree {
+  protected:
+    void SetUp() override {
+        ScanCommandOnTree::SetUp();
+        Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        Form.FolderEdit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(Form.FolderEdit, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Form.ScanButton);
+    }
+    // Presses Key on the focused control and waits until a scan it started has ended.
+    void Press(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Key, Mods);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Form.Scanning(); }, 20000));
+    }
+};
+
+struct TPressCase {
+    const char* Title;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Mods;
+};
+
+void PrintTo(const TPressCase& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
+
+class KeyOnTheButton : public ScanFromTheKeyboard,
+                       public ::testing::WithParamInterface<TPressCase> {};
+
+TEST_P(KeyOnTheButton, Scans) {
+    Form.FolderEdit->setText(FromText(Proj()));
+    Press(GetParam().Key, GetParam().Mods);
+    EXPECT_EQ(Relative(MemoLines()).size(), 8u);
+    EXPECT_FALSE(LibraryLine().empty());
+    EXPECT_EQ(QApplication::focusWidget(), Form.ScanButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyOnTheButton,
+                         ::testing::Values(TPressCase{"Space", Qt::Key_Space, Qt::NoModifier},
+                                           TPressCase{"Return", Qt::Key_Return, Qt::NoModifier},
+                                           TPressCase{"Enter", Qt::Key_Enter, Qt::KeypadModifier}),
+                         [](const ::testing::TestParamInfo<TPressCase>& Info) {
+                             return Info.param.Title;
+                         });
+
+// Disabling the focused button during the shake sends the focus on to the list; it
+// must come back, or the next key lands in the list.
+TEST_F(ScanFromTheKeyboard, FocusComesBackToTheButtonAfterTheShake) {
+    Form.FolderEdit->setText(FromText(Tree.Path("nowhere")));
+    const QPoint Start = Form.pos();
+    Press(Qt::Key_Space);
+    EXPECT_TRUE(Form.ErrorLabel->isVisible());
+    EXPECT_EQ(Form.pos(), Start);
+    EXPECT_EQ(QApplication::focusWidget(), Form.ScanButton);
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), Form.ScanButton);
+    EXPECT_TRUE(Form.ScanResultMemo->toPlainText().isEmpty());
+    // Once the folder exists, the next Space scans it.
+    Form.FolderEdit->setText(FromText(Proj()));
+    Press(Qt::Key_Space);
+    EXPECT_FALSE(MemoLines().empty());
+}
+
+// The platform's edit shows the start of a text it is given, caret at the beginning.
+TEST_F(ScanCommandOnTree, LineShowsItsStartAfterAScan) {
+    const std::string Name(60, 'n');
+    for (int I = 0; I < 50; ++I) Tree.Folder("big/" + Name + std::to_string(I));
+    Scan(Tree.Path("big"));
+    auto* Line = Form.TypeLibEdit;
+    ASSERT_GT(Line->text().size(), 3000);
+    EXPECT_EQ(Line->cursorPosition(), 0);
+    EXPECT_FALSE(Line->hasSelectedText());
+    const QPoint LeftEnd(Line->cursorRect().left() + 1, Line->height() / 2);
+    EXPECT_EQ(Line->cursorPositionAt(LeftEnd), 0);
+    EXPECT_LT(Line->cursorRect().left(), 6);
+}
+
+// A precise timer never fires early; a coarse one may fire up to 5% (150 ms) early.
+TEST_F(ScanCommand, NoticeGoesNoEarlierThanThreeSecondsAfterTheClick) {
+    EXPECT_EQ(Form.Timer->timerType(), Qt::PreciseTimer);
+    QElapsedTimer Clock;
+    Clock.start();
+    Scan("");
+    ASSERT_TRUE(Form.ErrorLabel->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.ErrorLabel->isVisible(); }, 5000));
+    EXPECT_GE(Clock.elapsed(), 3000);
+}
+
+}  // namespace

@@ -1,7 +1,10 @@
 #include "Application.h"
 
+#include <QLocale>
 #include <QMessageBox>
 #include <QMetaObject>
+
+#include "QtTranslations.h"
 
 namespace {
 
@@ -17,7 +20,10 @@ QString MessageOf(const std::exception_ptr& Error) {
 
 }  // namespace
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    // The window speaks Russian whatever the system's language; Qt's own texts follow it.
+    InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+}
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {
     try {

@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QMetaObject>
-#include <QScreen>
 #include <QShortcut>
+#include <QPointer>
 
 #include "Anchors.h"
 #include "Application.h"
@@ -14,23 +14,32 @@
 #include "ScanProgress.h"
 #include "TextBoundary.h"
 #include "TransparentPicture.h"
+#include "WindowPlacement.h"
 
 TMainForm* MainForm = nullptr;
 
 namespace {
 
-// Keeps a control disabled for its lifetime, also when an exception passes.
+// Keeps a control disabled for its lifetime, also when an exception passes. Disabling
+// the focused control sends the focus on to the next one; the focus comes back with the
+// control, so a second key press goes where the first one went.
 class TDisabledWhileAlive {
   public:
-    explicit TDisabledWhileAlive(QWidget* Control) : FControl(Control) {
+    explicit TDisabledWhileAlive(QWidget* Control)
+        : FControl(Control), FFocus(Control->window()->focusWidget()) {
         FControl->setEnabled(false);
     }
-    ~TDisabledWhileAlive() { FControl->setEnabled(true); }
+    ~TDisabledWhileAlive() {
+        FControl->setEnabled(true);
+        if (FFocus && FFocus->isEnabled() && FControl->window()->focusWidget() != FFocus)
+            FFocus->setFocus(Qt::OtherFocusReason);
+    }
     TDisabledWhileAlive(const TDisabledWhileAlive&) = delete;
     TDisabledWhileAlive& operator=(const TDisabledWhileAlive&) = delete;
 
   private:
     QWidget* FControl;
+    QPointer<QWidget> FFocus;
 };
 
 // Gives a button another caption for its lifetime.
@@ -96,11 +105,12 @@ TMainForm::TMainForm(QWidget* Parent)
     setupUi(this);
     Timer->setObjectName("Timer");
     Timer->setInterval(3000);
+    // A coarse timer may fire up to 5% early or late; the notice stays 3000 ms.
+    Timer->setTimerType(Qt::PreciseTimer);
     ApplyTransparency(this);
     AttachAnchors(this);
     // The window opens centred on its screen.
-    if (const QScreen* Screen = screen())
-        move(Screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     connect(ScanButton, &QPushButton::clicked, this, GuardedHandler([this] { ScanButtonClick(); }));
     connect(Timer, &QTimer::timeout, this, GuardedHandler([this] { TimerTimer(Timer); }));
     // Esc stops a scan from anywhere in the window, and only while one runs.
@@ -149,6 +159,8 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
     }
     if (!Outcome.Stopped) {
         TypeLibEdit->setText(Outcome.Line);
+        // As the platform's edit does after its text is set: the start shows, caret first.
+        TypeLibEdit->home(false);
         ShowListDocument(ScanResultMemo, std::move(Outcome.Lines));
     }
     emit ScanEnded();

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <vector>
+
+#include "LineControl.h"
 
 class QMenu;
 class QStyleOptionFrame;
@@ -17,19 +18,25 @@ class QStyleOptionFrame;
 // cost the same for a hundred characters and for millions, apart from copying or
 // moving the string itself.
 //
-// The view is "first visible character + how many pixels of it are scrolled out on the
-// left"; whenever the caret or the text changes, the view is adjusted by measuring
-// from the caret (or from the end of the text) over no more characters than fill the
-// width. The names follow QLineEdit wherever it has one.
+// As QLineEdit leaves its editing rules to a line control, this widget leaves the text,
+// the caret, the selection, undo and the key bindings to a TLineControl, and keeps the
+// laid-out slices, painting, scrolling, mouse and focus events and the accessibility
+// interface. The view is "first visible character + how many pixels of it are scrolled
+// out on the left"; whenever the caret or the text changes, the view is adjusted by
+// measuring from the caret (or from the end of the text) over no more characters than
+// fill the width. The names follow QLineEdit wherever it has one.
 //
 // Not offered, compared with QLineEdit: right-to-left layout and right or centred
 // alignment (text runs left to right; a right-to-left run inside it is shaped but
 // the caret moves logically), placeholder text, maxLength, validators, input masks,
 // echo modes, clear button and actions, completer, drag and drop of text, overwrite
-// mode, preedit display of input methods (only committed text is inserted), and an
-// accessibility interface for the text. Tabs and line breaks show as spaces. The text
-// is centred on the font's height, where QLineEdit centres on its whole text's ink
-// height when that is taller (a pixel higher with some fonts and texts).
+// mode, preedit display of input methods (only committed text is inserted). Tabs and
+// line breaks show as spaces. The text is centred on the font's height, where QLineEdit
+// centres on its whole text's ink height when that is taller (a pixel higher with some
+// fonts and texts). Words end at blanks, ';', '\' and '/', not at Unicode word
+// boundaries, so Ctrl+arrows and double clicks step through a path's folders. Screen
+// readers get character rectangles only for the laid-out part of the line around the
+// view, and character, word and sentence look-ups within 1,024 characters of the offset.
 class TLongLineEdit : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
@@ -46,60 +53,67 @@ class TLongLineEdit : public QWidget {
     explicit TLongLineEdit(const QString& text, QWidget* parent = nullptr);
     ~TLongLineEdit() override;
 
-    QString text() const { return FText; }
+    // The editing state; its signals are also this widget's.
+    TLineControl& control() { return *FControl; }
+    const TLineControl& control() const { return *FControl; }
 
-    int cursorPosition() const { return static_cast<int>(FCursor); }
-    void setCursorPosition(int pos);
+    QString text() const { return FControl->text(); }
+
+    int cursorPosition() const { return static_cast<int>(FControl->cursor()); }
+    void setCursorPosition(int pos) { FControl->setCursorPosition(pos); }
     // Position (0..length) nearest to the point, in widget coordinates.
     int cursorPositionAt(const QPoint& pos);
     // The caret's rectangle in widget coordinates, whether or not it is being drawn.
     QRect cursorRect() const;
+    // The rectangle of the character at pos in widget coordinates, for characters in
+    // the laid-out part of the line (the view and a little around it); empty elsewhere.
+    QRect characterRect(qsizetype pos) const;
 
-    void cursorForward(bool mark, int steps = 1);
-    void cursorBackward(bool mark, int steps = 1);
-    void cursorWordForward(bool mark);
-    void cursorWordBackward(bool mark);
-    void backspace();
-    void del();
-    void home(bool mark);
-    void end(bool mark);
-    void insert(const QString& newText);
+    void cursorForward(bool mark, int steps = 1) { FControl->cursorForward(mark, steps); }
+    void cursorBackward(bool mark, int steps = 1) { FControl->cursorForward(mark, -steps); }
+    void cursorWordForward(bool mark) { FControl->cursorWordForward(mark); }
+    void cursorWordBackward(bool mark) { FControl->cursorWordBackward(mark); }
+    void backspace() { FControl->backspace(); }
+    void del() { FControl->del(); }
+    void home(bool mark) { FControl->home(mark); }
+    void end(bool mark) { FControl->end(mark); }
+    void insert(const QString& newText) { FControl->insert(newText); }
 
-    bool hasSelectedText() const { return FAnchor != FCursor; }
-    QString selectedText() const;
+    bool hasSelectedText() const { return FControl->hasSelectedText(); }
+    QString selectedText() const { return FControl->selectedText(); }
     int selectionStart() const;  // -1 without a selection
     int selectionEnd() const;    // -1 without a selection
     int selectionLength() const;
     // Selects length characters from start (backwards for a negative length); the caret
     // ends at start + length.
-    void setSelection(int start, int length);
+    void setSelection(int start, int length) { FControl->setSelection(start, length); }
 
-    bool isReadOnly() const { return FReadOnly; }
+    bool isReadOnly() const { return FControl->isReadOnly(); }
     void setReadOnly(bool readOnly);
-    bool isModified() const { return FModified; }
-    void setModified(bool modified) { FModified = modified; }
-    bool isUndoAvailable() const { return FHistoryPos > 0; }
-    bool isRedoAvailable() const { return FHistoryPos < FHistory.size(); }
+    bool isModified() const { return FControl->isModified(); }
+    void setModified(bool modified) { FControl->setModified(modified); }
+    bool isUndoAvailable() const { return FControl->isUndoAvailable(); }
+    bool isRedoAvailable() const { return FControl->isRedoAvailable(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
-    // The menu a right click opens (Undo, Redo, Cut, Copy, Paste, Delete, Select All);
-    // the caller owns it.
+    // The menu a right click opens (Undo, Redo, Cut, Copy, Paste, Delete, Select All),
+    // in QLineEdit's words and so in its translations; the caller owns it.
     QMenu* createStandardContextMenu();
 
   public slots:
     // Replaces the whole text, clears the undo history, puts the caret at the end.
-    void setText(const QString& text);
-    void clear();
-    void selectAll();
-    void deselect();
-    void undo();
-    void redo();
-    void cut();
-    void copy() const;
-    void paste();
+    void setText(const QString& text) { FControl->setText(text); }
+    void clear() { FControl->clear(); }
+    void selectAll() { FControl->selectAll(); }
+    void deselect() { FControl->deselect(); }
+    void undo() { FControl->undo(); }
+    void redo() { FControl->redo(); }
+    void cut() { FControl->cut(); }
+    void copy() const { FControl->copy(); }
+    void paste() { FControl->paste(); }
 
   signals:
     void textChanged(const QString& text);  // every change, programmatic ones too
@@ -129,15 +143,9 @@ class TLongLineEdit : public QWidget {
 
   private:
     struct TRun;
-    struct TEdit {
-        qsizetype From = 0;
-        QString Removed;
-        QString Inserted;
-        qsizetype CursorBefore = 0;
-        qsizetype AnchorBefore = 0;
-        bool Typing = false;
-    };
-    enum class TChange { Program, Edit, Typing };
+
+    void onChange(const TLineChange& change);
+    void notifyAccessibility(const TLineChange& change);
 
     QRect lineRect() const;
     qreal viewWidth() const;
@@ -151,27 +159,11 @@ class TLongLineEdit : public QWidget {
     qsizetype positionAtViewX(qreal x, bool onCharacter) const;
     qsizetype positionAtPoint(const QPointF& p, bool onCharacter = false);
 
-    qsizetype nextWordStart(qsizetype pos) const;
-    qsizetype previousWordStart(qsizetype pos) const;
-    void selectWordAt(qsizetype pos);
-
-    void moveCaret(qsizetype cursor, qsizetype anchor);
-    void moveCursor(qsizetype pos, bool mark) { moveCaret(pos, mark ? FAnchor : pos); }
-    void replace(qsizetype from, qsizetype to, const QString& with, TChange how);
-    void applyReplace(qsizetype from, qsizetype to, const QString& with, qsizetype cursor,
-                      qsizetype anchor, bool edited);
-    void removeSelection(TChange how);
     void restartBlink();
     void stopBlink();
-    void copyToSelectionClipboard() const;
-    bool isEditShortcut(const QKeyEvent* e) const;
     void autoScroll();
 
-    QString FText;
-    qsizetype FCursor = 0;
-    qsizetype FAnchor = 0;
-    bool FReadOnly = false;
-    bool FModified = false;
+    TLineControl* FControl;
 
     // The view: FFirstVisible's left edge lies FScrollOffset pixels left of the line.
     mutable qsizetype FFirstVisible = 0;
@@ -179,10 +171,6 @@ class TLongLineEdit : public QWidget {
     mutable bool FViewDirty = true;
     mutable std::unique_ptr<TRun> FRun;  // laid-out characters around the view
     quint64 FRevision = 0;               // bumped on every text or font change
-
-    std::vector<TEdit> FHistory;
-    std::size_t FHistoryPos = 0;  // edits before it are done, from it on undone
-    bool FMergeTyping = false;
 
     QBasicTimer FBlinkTimer;
     bool FCaretOn = false;

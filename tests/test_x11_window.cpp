@@ -1,0 +1,190 @@
+// The window on a real X server with a window manager (tests/run-under-x11.sh): the
+// frame the manager draws, the primary selection, and the accessibility events a
+// screen reader receives. Headless like the other suites, but not on Qt's offscreen
+// platform, which has none of the three.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "Unit1.h"
+
+namespace {
+
+class X11Window : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through run-under-x11.sh";
+        Form.Shaker().setProperty("DelayTime", 1);
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    }
+
+    TMainForm Form;
+};
+
+// The window manager puts a title bar above the window; the frame with it, not the
+// window alone, is centred.
+TEST_F(X11Window, FrameWithItsTitleBarIsCentred) {
+    const bool Framed =
+        QTest::qWaitFor([&] { return Form.frameGeometry().size() != Form.size(); }, 5000);
+    ASSERT_TRUE(Framed) << "no frame from the window manager";
+    const QRect Screen = Form.screen()->availableGeometry();
+    const auto Centred = [&] {
+        const QRect Frame = Form.frameGeometry();
+        return std::abs((Frame.left() - Screen.left()) - (Screen.right() - Frame.right())) <= 1 &&
+               std::abs((Frame.top() - Screen.top()) - (Screen.bottom() - Frame.bottom())) <= 1;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(Centred, 3000));
+    const QRect Frame = Form.frameGeometry();
+    const QRect Client = Form.geometry();
+    EXPECT_GT(Client.top() - Frame.top(), Client.left() - Frame.left()) << "a title bar";
+    EXPECT_EQ(Form.size(), QSize(521, 393));
+}
+
+struct TSelectionKeys {
+    const char* Title;
+    int Start;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> Keys;
+};
+
+// Selecting with the keyboard fills the primary selection exactly as QLineEdit does:
+// the folder field beside the line is the oracle.
+TEST_F(X11Window, KeyboardSelectionSetsThePrimarySelectionLikeQLineEdit) {
+    QClipboard* Clipboard = QGuiApplication::clipboard();
+    ASSERT_TRUE(Clipboard->supportsSelection());
+    const QString Text = QString::fromUtf8("C:\\Проекты\\lib;D:\\x y;");
+    const std::vector<TSelectionKeys> Cases = {
+        {"Ctrl+A", 5, {{Qt::Key_A, Qt::ControlModifier}}},
+        {"Shift+Right twice",
+         3,
+         {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}}},
+        {"Shift+Left", 10, {{Qt::Key_Left, Qt::ShiftModifier}}},
+        {"Shift+Home", 14, {{Qt::Key_Home, Qt::ShiftModifier}}},
+        {"Shift+End", 4, {{Qt::Key_End, Qt::ShiftModifier}}},
+        {"Shift back over the anchor",
+         5,
+         {{Qt::Key_Right, Qt::ShiftModifier},
+          {Qt::Key_Left, Qt::ShiftModifier},
+          {Qt::Key_Left, Qt::ShiftModifier}}},
+    };
+    for (const TSelectionKeys& Case : Cases) {
+        SCOPED_TRACE(Case.Title);
+        std::vector<QString> Selected;
+        for (QWidget* Edit :
+             {static_cast<QWidget*>(Form.FolderEdit), static_cast<QWidget*>(Form.TypeLibEdit)}) {
+            Clipboard->setText(QStringLiteral("before"), QClipboard::Selection);
+            Edit->setProperty("text", Text);
+            Edit->setProperty("cursorPosition", Case.Start);
+            Edit->setFocus();
+            for (const auto& [Key, Mods] : Case.Keys) QTest::keyClick(Edit, Key, Mods);
+            Selected.push_back(Clipboard->text(QClipboard::Selection));
+        }
+        EXPECT_NE(Selected[0], QStringLiteral("before"));
+        EXPECT_EQ(Selected[1], Selected[0]);
+    }
+}
+
+// What a screen reader hears while the line changes.
+class X11Accessibility : public X11Window {
+  protected:
+    struct TEvent {
+        TEvent(QAccessible::Event Type, int Position = -1, QString Text = {},
+               int SelectionStart = -1, int SelectionEnd = -1)
+            : Type(Type),
+              Position(Position),
+              Text(std::move(Text)),
+              SelectionStart(SelectionStart),
+              SelectionEnd(SelectionEnd) {}
+        QAccessible::Event Type;
+        int Position;  // insert, remove, cursor
+        QString Text;  // inserted, removed, or the whole new text
+        int SelectionStart;
+        int SelectionEnd;
+        bool operator==(const TEvent&) const = default;
+    };
+
+    void SetUp() override {
+        X11Window::SetUp();
+        Events.clear();
+        Line = Form.TypeLibEdit;
+        QAccessible::installUpdateHandler(&Record);
+        // The bridge connects to the accessibility bus asynchronously.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+    }
+    void TearDown() override { QAccessible::installUpdateHandler(nullptr); }
+
+    static void Record(QAccessibleEvent* Event) {
+        if (Event->object() != Line) return;
+        TEvent Seen{Event->type()};
+        switch (Event->type()) {
+            case QAccessible::TextInserted: {
+                auto* E = static_cast<QAccessibleTextInsertEvent*>(Event);
+                Seen.Position = E->changePosition();
+                Seen.Text = E->textInserted();
+                break;
+            }
+            case QAccessible::TextRemoved: {
+                auto* E = static_cast<QAccessibleTextRemoveEvent*>(Event);
+                Seen.Position = E->changePosition();
+                Seen.Text = E->textRemoved();
+                break;
+            }
+            case QAccessible::TextUpdated:
+                Seen.Text = static_cast<QAccessibleTextUpdateEvent*>(Event)->textInserted();
+                break;
+            case QAccessible::TextCaretMoved:
+                Seen.Position = static_cast<QAccessibleTextCursorEvent*>(Event)->cursorPosition();
+                break;
+            case QAccessible::TextSelectionChanged: {
+                auto* E = static_cast<QAccessibleTextSelectionEvent*>(Event);
+                Seen.SelectionStart = E->selectionStart();
+                Seen.SelectionEnd = E->selectionEnd();
+                break;
+            }
+            default:
+                return;
+        }
+        Events.push_back(Seen);
+    }
+
+    static inline std::vector<TEvent> Events;
+    static inline TLongLineEdit* Line = nullptr;
+};
+
+TEST_F(X11Accessibility, ChangesCaretAndSelectionAreAnnounced) {
+    using A = QAccessible;
+    Line->setText(QStringLiteral("C:\\a;"));
+    EXPECT_EQ(Events, (std::vector<TEvent>{{A::TextUpdated, -1, QStringLiteral("C:\\a;")},
+                                           {A::TextCaretMoved, 5}}));
+    Events.clear();
+    Line->setFocus();
+    QTest::keyClick(Line, Qt::Key_Left);
+    QTest::keyClick(Line, Qt::Key_B);
+    EXPECT_EQ(Events, (std::vector<TEvent>{{A::TextCaretMoved, 4},
+                                           {A::TextInserted, 4, QStringLiteral("b")},
+                                           {A::TextCaretMoved, 5}}));
+    Events.clear();
+    QTest::keyClick(Line, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(Line, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(Events, (std::vector<TEvent>{{A::TextSelectionChanged, -1, {}, 4, 5},
+                                           {A::TextCaretMoved, 4},
+                                           {A::TextSelectionChanged, -1, {}, 3, 5},
+                                           {A::TextCaretMoved, 3}}));
+    Events.clear();
+    QTest::keyClick(Line, Qt::Key_Delete);
+    EXPECT_EQ(Events, (std::vector<TEvent>{{A::TextRemoved, 3, QStringLiteral("ab")},
+                                           {A::TextSelectionChanged, -1, {}, 3, 3}}));
+}
+
+}  // namespace
