@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the Linux build (warnings are errors), a screen reader's
-# view of the window through AT-SPI, the same build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the whole program built for Windows with its suites under
-# Wine, then the benchmarks. Every build runs even when an earlier one fails; the last
-# line sums them up, and the exit code is non-zero when anything failed.
+# Builds and runs every test: the Linux build (warnings are errors) and its Debian
+# package, a screen reader's view of the window through AT-SPI, the same build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the whole program built for Windows
+# with its suites under Wine, then the benchmarks. Every build runs even when an earlier
+# one fails; the last line sums them up, and the exit code is non-zero when anything
+# failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh || exit 1
@@ -56,6 +57,13 @@ linux_build() {
     run_tests build/linux -j"$jobs"
 }
 
+# The Debian package of the Linux build: validated, unpacked and started headless.
+package_build() {
+  local deb
+  deb=$(./scripts/package.sh build/linux | tail -n 1) && ./scripts/check-package.sh "$deb" &&
+    passed=$((passed + 1))
+}
+
 # The window read the way a screen reader reads it, through AT-SPI (one check).
 atspi_check() {
   ./scripts/check-atspi.sh build/linux && passed=$((passed + 1))
@@ -69,12 +77,25 @@ sanitizer_build() {
 }
 
 windows_build() {
+  # Wine runs the suites; window suites get a real Win32 window on a virtual X server.
   export WINEDEBUG=-all WINEPREFIX="$PWD/build/wineprefix"
   [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1 || true
-  cmake -S . -B build/windows-core -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DVARNEL_WERROR=ON -DVARNEL_GUI=OFF -DVARNEL_BENCH=OFF >/dev/null &&
-    cmake --build build/windows-core -j"$jobs" &&
-    run_tests build/windows-core
+  ./scripts/windows.sh && run_tests_under_x build/windows
+}
+
+# run_tests with a virtual X server of its own for the command's lifetime.
+run_tests_under_x() {
+  local display=90 server status=0
+  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+    display=$((display + 1))
+  done
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  server=$!
+  sleep 1
+  DISPLAY=":$display" run_tests "$@" || status=$?
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  return "$status"
 }
 
 benchmarks() {
@@ -82,6 +103,7 @@ benchmarks() {
 }
 
 build "Linux build" linux_build
+build "Debian package" package_build
 build "Screen reader check: the window read through AT-SPI" atspi_check
 build "Sanitizer build" sanitizer_build
 build "Windows build under Wine" windows_build

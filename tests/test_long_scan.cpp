@@ -259,11 +259,12 @@ TEST_F(LongScan, ExceptionReachesTheBoxAndTheWindowGoesOn) {
 TEST(LongScanOnDisk, FanOutLinksAreStoppedByEsc) {
     TTempTree Tree;
     constexpr int KLevels = 24;
-    for (int I = 0; I <= KLevels; ++I) Tree.Folder("f" + std::to_string(I));
+    // Appended, not concatenated: MinGW's GCC 12 warns falsely on "f" + std::string.
+    const auto Level = [](int I) { return std::string("f").append(std::to_string(I)); };
+    for (int I = 0; I <= KLevels; ++I) Tree.Folder(Level(I));
     for (int I = 0; I < KLevels; ++I)
         for (const char* Name : {"/x", "/y"})
-            if (!Tree.FolderLink("f" + std::to_string(I) + Name,
-                                 Tree.Path("f" + std::to_string(I + 1))))
+            if (!Tree.FolderLink(Level(I).append(Name), Tree.Path(Level(I + 1))))
                 GTEST_SKIP() << "no folder links here";
     TMainForm Form;
     Form.show();

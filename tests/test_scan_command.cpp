@@ -62,13 +62,22 @@ TEST_F(ScanCommand, RoadOfOneClick) {
     EXPECT_EQ(Fake.OpenEnumerations(), 0);
 }
 
+// A folder whose name ends in a blank; Windows drops trailing blanks from every name it
+// creates, so there the fixture's folder has none.
+#ifdef _WIN32
+const char* const KTrail = "trail";
+#else
+const char* const KTrail = "trail ";
+#endif
+
 class ScanCommandOnTree : public ScanCommand {
   protected:
     void SetUp() override {
         ScanCommand::SetUp();
-        for (const char* Folder : {"proj/.svn/text-base", "proj/Lib/Sub", "proj/Lib/.svn",
-                                   "proj/Папка/Вложенная", "proj/trail "})
+        for (const char* Folder :
+             {"proj/.svn/text-base", "proj/Lib/Sub", "proj/Lib/.svn", "proj/Папка/Вложенная"})
             Tree.Folder(Folder);
+        Tree.Folder(std::string("proj/") + KTrail);
     }
     std::string Proj() const { return Tree.Path("proj"); }
     TStringList Relative(const TStringList& Lines) const { return RelativeSorted(Lines, Proj()); }
@@ -104,30 +113,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScanCommandFilters,
     ::testing::Values(TFilterCase{"WorkingCopyDropped",
                                   ".svn",
-                                  {"Lib", "Lib/Sub", "trail ", "Папка", "Папка/Вложенная"}},
+                                  {"Lib", "Lib/Sub", KTrail, "Папка", "Папка/Вложенная"}},
                       TFilterCase{"CaseSensitive",
                                   ".SVN",
-                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ",
+                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", KTrail,
                                    "Папка", "Папка/Вложенная"}},
                       TFilterCase{"EmptyFilterKeepsAll",
                                   "",
-                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ",
+                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", KTrail,
                                    "Папка", "Папка/Вложенная"}},
                       TFilterCase{"OnlyCommasKeepAll",
                                   ",,",
-                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", "trail ",
+                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", KTrail,
                                    "Папка", "Папка/Вложенная"}},
-                      TFilterCase{"CyrillicItem", ".svn,Папка", {"Lib", "Lib/Sub", "trail "}},
+                      TFilterCase{"CyrillicItem", ".svn,Папка", {"Lib", "Lib/Sub", KTrail}},
                       TFilterCase{"SpaceBeforeItemIsPartOfIt",
                                   ".svn, Lib",
-                                  {"Lib", "Lib/Sub", "trail ", "Папка", "Папка/Вложенная"}},
+                                  {"Lib", "Lib/Sub", KTrail, "Папка", "Папка/Вложенная"}},
                       TFilterCase{"TrailingComma",
                                   "Lib,",
-                                  {".svn", ".svn/text-base", "trail ", "Папка", "Папка/Вложенная"}},
+                                  {".svn", ".svn/text-base", KTrail, "Папка", "Папка/Вложенная"}},
                       TFilterCase{"TypedFolderItselfMatches", "proj", {}}),
     [](const ::testing::TestParamInfo<TFilterCase>& Info) { return Info.param.Title; });
 
 TEST_F(ScanCommandOnTree, MemoKeepsBlanksTheLineDrops) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows holds no name that ends in a blank";
+#endif
     Scan(Proj(), ".svn,Lib,Папка");
     EXPECT_EQ(MemoLines(), TStringList{Tree.Path("proj/trail ")});
     EXPECT_EQ(LibraryLine(), Tree.Path("proj/trail") + ";");
