@@ -20,7 +20,7 @@ folder=$out/Varnel-win64
 rm -rf "$folder" "$folder.zip"
 mkdir -p "$folder/platforms" "$folder/styles" "$folder/imageformats"
 cp "$out/Varnel.exe" "$folder/"
-[ -f "$out/varnel-line.exe" ] && cp "$out/varnel-line.exe" "$folder/"
+cp "$out/line/varnel-line.exe" "$folder/"
 cp "$qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
 cp "$qt/plugins/imageformats/qjpeg.dll" "$folder/imageformats/"

@@ -44,4 +44,10 @@ if [ "$got" != "$expected" ]; then
   printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$got" >&2
   fail "the list after the scan is not the fixture's folders"
 fi
+# The console program beside it gives the same folders as one line.
+line=$(cd "$folder" && wine ./varnel-line.exe --filter .svn "Z:$(tr / '\\' <<<"$fixture/src")" |
+  tr -d '\r')
+[ "$(tr ';' '\n' <<<"$line" | sed '/^$/d' | sort)" = "$expected" ] ||
+  fail "varnel-line.exe printed '$line'"
+echo "varnel-line.exe beside it printed the same folders"
 echo "the scan through the window listed the fixture's $(wc -l <<<"$got") folders, .svn left out"
