@@ -56,6 +56,14 @@ struct TSearchRec {
     std::unique_ptr<TFindHandle> FindHandle;
 };
 
+// The handle of Rec as Layer made it, seen as Layer's own handle type; null when another
+// layer started Rec (or none did), so that no layer ever casts a stranger's handle.
+template <typename THandle>
+THandle* HandleFrom(const TFileSearch& Layer, const TSearchRec& Rec) {
+    if (!Rec.FindHandle || !Rec.FindHandle->MadeBy(Layer)) return nullptr;
+    return static_cast<THandle*>(Rec.FindHandle.get());
+}
+
 // The runtime's file-search layer. Every call returns 0 on success and a non-zero
 // error code otherwise; running out of entries is one of the errors. Texts are bytes
 // (UTF-8 on Windows). A path or name holding a NUL byte names nothing: every call

@@ -333,10 +333,7 @@ class TPosixFileSearch final : public TFileSearch {
 
   private:
     // The folder Rec enumerates; null when this layer did not start Rec.
-    TFolder* FolderOf(const TSearchRec& Rec) const {
-        if (!Rec.FindHandle || !Rec.FindHandle->MadeBy(*this)) return nullptr;
-        return static_cast<TFolder*>(Rec.FindHandle.get());
-    }
+    TFolder* FolderOf(const TSearchRec& Rec) const { return HandleFrom<TFolder>(*this, Rec); }
 
     int OpenIn(TFolder& Above, const std::string& Name, unsigned Attr, TSearchRec& Rec) {
         if (Name.empty() || HoldsNul(Name) || Name.find('/') != std::string::npos) return EINVAL;

@@ -167,8 +167,7 @@ class TWin32FileSearch final : public TFileSearch {
   private:
     // The enumeration of Rec; null when this layer did not start Rec.
     TWin32FindHandle* HandleOf(const TSearchRec& Rec) const {
-        if (!Rec.FindHandle || !Rec.FindHandle->MadeBy(*this)) return nullptr;
-        return static_cast<TWin32FindHandle*>(Rec.FindHandle.get());
+        return HandleFrom<TWin32FindHandle>(*this, Rec);
     }
 
     int Start(std::wstring Folder, const std::wstring& Mask, unsigned Attr, TSearchRec& Rec) {
