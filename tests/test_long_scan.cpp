@@ -248,8 +248,8 @@ TEST_F(LongScan, ExceptionReachesTheBoxAndTheWindowGoesOn) {
     EXPECT_EQ(Fake.OpenEnumerations(), 0);
     Box->close();
     QCoreApplication::processEvents();
-    // The next scan works.
-    Click("proj/a0/b0");
+    // The next scan works (typed as the system writes paths: the in-memory tree knows no other).
+    Click(NativePath("proj/a0/b0"));
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(Form.ScanResultMemo->toPlainText().count('\n') + 1, 4);
 }

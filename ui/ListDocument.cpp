@@ -15,11 +15,9 @@ constexpr std::size_t KSliceBytes = 1 << 20;
 
 }  // namespace
 
-std::unique_ptr<QTextDocument> BuildListDocument(const std::string& Lines, const QFont& Font,
+std::unique_ptr<QTextDocument> BuildListDocument(const std::string& Lines,
                                                  const std::function<bool()>& Stop) {
     auto Document = std::make_unique<QTextDocument>();
-    Document->setDocumentLayout(new QPlainTextDocumentLayout(Document.get()));
-    Document->setDefaultFont(Font);
     Document->setUndoRedoEnabled(false);
     const std::size_t LineCount =
         Lines.empty() ? 0 : std::count(Lines.begin(), Lines.end(), '\n') + 1;
@@ -49,6 +47,9 @@ void ShowListDocument(QPlainTextEdit* Edit, std::unique_ptr<QTextDocument> Docum
     // setDocument drops only the document the edit made itself; earlier lists are ours.
     QTextDocument* const Previous = Edit->document();
     const bool PreviousIsOurs = Previous->parent() == Edit;
+    // The font first: given after the layout, it would lay the whole text out twice.
+    Document->setDefaultFont(Edit->font());
+    Document->setDocumentLayout(new QPlainTextDocumentLayout(Document.get()));
     Document->setParent(Edit);
     Edit->setDocument(Document.release());
     if (PreviousIsOurs) delete Previous;

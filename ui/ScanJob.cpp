@@ -23,11 +23,9 @@ void ReturnFreedMemory() {
 
 }  // namespace
 
-TScanJob::TScanJob(std::string Folder, std::string FilterText, const QFont& ListFont,
-                   std::function<void()> Finished)
+TScanJob::TScanJob(std::string Folder, std::string FilterText, std::function<void()> Finished)
     : FFolder(std::move(Folder)),
       FFilterText(std::move(FilterText)),
-      FListFont(ListFont),
       FFinished(std::move(Finished)),
       FThread([this] { Run(); }) {}
 
@@ -81,8 +79,7 @@ void TScanJob::Build() {
     ReturnFreedMemory();
     // Each text goes as soon as its next form exists: with a million folders every one
     // of them is tens of megabytes.
-    FOutcome.Lines =
-        BuildListDocument(Results.Lines, FListFont, [this] { return StopRequested(); });
+    FOutcome.Lines = BuildListDocument(Results.Lines, [this] { return StopRequested(); });
     std::string().swap(Results.Lines);
     if (!FOutcome.Lines) return;
     FOutcome.Line = FromText(Results.Line);

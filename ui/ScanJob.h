@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QString>
 #include <QTextDocument>
 #include <atomic>
@@ -29,12 +28,11 @@ class TScanJob final : private TScanObserver {
         bool Stopped = false;                  // stopped before the end: nothing to show
         std::exception_ptr Error;              // what the scan threw, if anything
         QString Line;                          // the library-path line
-        std::unique_ptr<QTextDocument> Lines;  // the list, built for the memo's font
+        std::unique_ptr<QTextDocument> Lines;  // the list, not laid out yet
     };
 
     // Starts at once. Finished is called once, on the job's thread, as its last act.
-    TScanJob(std::string Folder, std::string FilterText, const QFont& ListFont,
-             std::function<void()> Finished);
+    TScanJob(std::string Folder, std::string FilterText, std::function<void()> Finished);
     ~TScanJob() override;
     TScanJob(const TScanJob&) = delete;
     TScanJob& operator=(const TScanJob&) = delete;
@@ -54,7 +52,6 @@ class TScanJob final : private TScanObserver {
 
     const std::string FFolder;
     const std::string FFilterText;
-    const QFont FListFont;
     const std::function<void()> FFinished;
     std::atomic<bool> FStop{false};
     std::atomic<std::size_t> FListed{0};

@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QMetaObject>
-#include <QShortcut>
 #include <QPointer>
+#include <QShortcut>
 
 #include "Anchors.h"
 #include "Application.h"
@@ -81,7 +81,7 @@ struct TMainForm::TRunningScan {
         : Number(ScanNumber),
           Caption(Form->ScanButton, QString::fromUtf8("Остановить")),
           StopKey(Form->FStopKey),
-          Job(std::move(Folder), std::move(FilterText), Form->ScanResultMemo->font(),
+          Job(std::move(Folder), std::move(FilterText),
               [Form, ScanNumber] {
                   // Called on the scan's thread: the window takes the end up on its own.
                   QMetaObject::invokeMethod(
