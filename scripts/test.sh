@@ -8,6 +8,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh || exit 1
+source scripts/xvfb.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -89,16 +90,15 @@ windows_build() {
 
 # run_tests with a virtual X server of its own for the command's lifetime.
 run_tests_under_x() {
-  local display=90 server status=0
-  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-    display=$((display + 1))
-  done
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  server=$!
-  sleep 1
-  DISPLAY=":$display" run_tests "$@" || status=$?
-  kill "$server" 2>/dev/null
-  wait "$server" 2>/dev/null
+  local status=0 display=${DISPLAY-}
+  start_xvfb 1280x1024x24 || {
+    failed=$((failed + 1))
+    return 1
+  }
+  run_tests "$@" || status=$?
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  if [ -n "$display" ]; then export DISPLAY="$display"; else unset DISPLAY; fi
   return "$status"
 }
 

@@ -14,12 +14,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number to the pipe.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 20 -u "$displayfd" number
-export DISPLAY=":$number"
+source "$(dirname "$0")/../scripts/xvfb.sh"
+start_xvfb 1024x768x24
+pids+=("$xvfb_pid")
 
 # Place new windows where the program asks, no click to place them.
 cat >"$work/twmrc" <<'TWMRC'
