@@ -1,13 +1,8 @@
-# Cross build for 64-bit Windows with Debian's MinGW-w64 (posix threads); the tests
-# run under Wine, which finds the MinGW runtime DLLs through WINEPATH.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Cross build for 64-bit Windows with Debian's MinGW-w64 (posix threads); programs run
+# under Wine, which finds the MinGW runtime DLLs through WINEPATH.
+#
+# The compilers are named in a file of their own, with nothing else in it: Qt for Windows
+# is built with the same file (scripts/build-qt-windows.sh), and its exact text is part of
+# the key of that build's cache.
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-compilers.cmake)
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -17,17 +17,8 @@ case $debian_version in "$qt_version"*) ;; *)
   ;;
 esac
 
-# The toolchain: Debian's MinGW-w64 with POSIX threads.
-toolchain='set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)'
+# The toolchain: Debian's MinGW-w64 with POSIX threads, as the program's own build names it.
+toolchain=$(cat "$(dirname "$0")/../cmake/mingw-w64-compilers.cmake")
 
 # Only what the program and its tests use: Core, Gui, Widgets, Test, the windows
 # platform plugin, the styles and the JPEG reader.
