@@ -73,6 +73,7 @@ TPeak PeakOf(const std::function<void()>& Work) {
     const double Before = StatusMb("VmRSS");
     Work();
     const double Peak = StatusMb("VmHWM");
+    malloc_trim(0);
     return {Peak - Before, Peak, StatusMb("VmRSS") - Before};
 }
 
