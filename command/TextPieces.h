@@ -25,7 +25,7 @@ class TTextPieces {
     // Entries appended so far.
     std::size_t Entries() const { return FEntries; }
 
-    // Takes the first piece out; never empty.
+    // Takes the first piece out of a text that is not empty; a piece is never empty.
     std::string TakeFront();
     // Takes the whole text out as one string; each piece goes once it has been copied.
     std::string TakeWhole();
