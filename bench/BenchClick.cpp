@@ -62,6 +62,7 @@ double StatusMb(const char* Field) {
 struct TPeak {
     double GrowthMb = 0;   // above the resident set just before
     double ProcessMb = 0;  // the whole process's peak
+    double KeptMb = 0;     // still resident afterwards: what the window holds
 };
 
 // Peak of the resident set while Work runs: the kernel's peak mark is reset first, and
@@ -72,7 +73,8 @@ TPeak PeakOf(const std::function<void()>& Work) {
     const double Before = StatusMb("VmRSS");
     Work();
     const double Peak = StatusMb("VmHWM");
-    return {Peak - Before, Peak};
+    malloc_trim(0);
+    return {Peak - Before, Peak, StatusMb("VmRSS") - Before};
 }
 
 // The window made wider and back, as a user does: the list lays its text out again.
@@ -144,7 +146,7 @@ TClickFigures OldClick(TMainForm& Form, const std::string& Folder) {
     Watch.Start();
     Clock.start();
     QTimer::singleShot(0, [&] {
-        const TScanResults Results = RunScanCommand(Folder, "");
+        const TScanResults Results = BuildScanResults(ListFolders(Folder), "");
         Form.TypeLibEdit->setText(FromText(Results.Line));
         Form.ScanResultMemo->setPlainText(FromText(Results.Lines));
         Form.repaint();
@@ -235,8 +237,8 @@ void BenchTree(const std::string& Root, std::size_t Folders, int Runs) {
     Row("the earlier click, all on the window's thread", OldMs);
     Row("  longest stretch without events", OldStall);
     const auto Memory = [](const char* Label, const TPeak& Peak) {
-        std::printf("%-52s %10.1f MB   process peak %.1f MB\n", Label, Peak.GrowthMb,
-                    Peak.ProcessMb);
+        std::printf("%-52s %10.1f MB   kept %.1f MB, process peak %.1f MB\n", Label, Peak.GrowthMb,
+                    Peak.KeptMb, Peak.ProcessMb);
     };
     Memory("peak memory of one click, above the idle window", PeakNew);
     Memory("  then the window resized and back", ResizeNew);

@@ -23,6 +23,10 @@ bool PassesExclusions(const TStringList& FilterList, const std::string& Path) {
 }
 
 std::string TrimBlanks(const std::string& Text) {
+    return std::string(TrimmedBlanks(Text));
+}
+
+std::string_view TrimmedBlanks(std::string_view Text) {
     const auto IsBlank = [](char C) { return static_cast<unsigned char>(C) <= 32; };
     std::size_t Begin = 0;
     std::size_t End = Text.size();

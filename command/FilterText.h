@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "StringList.h"
 
@@ -13,3 +14,5 @@ bool PassesExclusions(const TStringList& FilterList, const std::string& Path);
 
 // Text without the characters of code 0 to 32 at either end.
 std::string TrimBlanks(const std::string& Text);
+// The same, as a part of Text, for a caller that only copies it on.
+std::string_view TrimmedBlanks(std::string_view Text);

@@ -1,41 +1,43 @@
 #include "ScanCommand.h"
 
-#include <vector>
+#include <utility>
 
 #include "FilterText.h"
-#include "TamoScanDirectory.h"
 #include "Utf8Text.h"
 
+namespace {
+
+TScanResults Joined(TScanTexts Texts) {
+    return {Texts.Line.TakeWhole(), Texts.Lines.TakeWhole(), std::move(Texts.NotInLine)};
+}
+
+}  // namespace
+
+TScanResultsBuilder::TScanResultsBuilder(const std::string& FilterText)
+    : FFilterList(ExclusionList(FilterText)) {}
+
+void TScanResultsBuilder::Add(const std::string& Folder) {
+    if (!PassesExclusions(FFilterList, Folder)) return;
+    if (IsUtf8(Folder))
+        FTexts.Line.Append(TrimmedBlanks(Folder), ';');
+    else
+        FTexts.NotInLine.push_back(Folder);
+    FTexts.Lines.Append(Folder, '\n');
+}
+
+TScanTexts TScanResultsBuilder::TakeTexts() {
+    FTexts.Lines.DropLastByte();  // no empty line after the last folder
+    return std::exchange(FTexts, TScanTexts{});
+}
+
+TScanResults TScanResultsBuilder::TakeResults() {
+    return Joined(TakeTexts());
+}
+
 TScanResults BuildScanResults(const TStringList& Folders, const std::string& FilterText) {
-    const TStringList FilterList = ExclusionList(FilterText);
-    // Measured first, then filled: grown a folder at a time, each text would pass through
-    // copies of up to twice its final size, tens of megabytes on a big tree.
-    std::vector<bool> Kept(Folders.size());
-    std::size_t LineSize = 0;
-    std::size_t LinesSize = 0;
-    for (std::size_t I = 0; I < Folders.size(); ++I) {
-        if (!PassesExclusions(FilterList, Folders[I])) continue;
-        Kept[I] = true;
-        LineSize += TrimBlanks(Folders[I]).size() + 1;
-        LinesSize += Folders[I].size() + 1;
-    }
-    TScanResults Results;
-    Results.Line.reserve(LineSize);
-    Results.Lines.reserve(LinesSize);
-    // Built whole: growing a control a folder at a time is quadratic.
-    for (std::size_t I = 0; I < Folders.size(); ++I) {
-        if (!Kept[I]) continue;
-        if (IsUtf8(Folders[I])) {
-            Results.Line += TrimBlanks(Folders[I]);
-            Results.Line += ';';
-        } else {
-            Results.NotInLine.push_back(Folders[I]);
-        }
-        Results.Lines += Folders[I];
-        Results.Lines += '\n';
-    }
-    if (!Results.Lines.empty()) Results.Lines.pop_back();  // no empty line after the last folder
-    return Results;
+    TScanResultsBuilder Builder(FilterText);
+    for (const std::string& Folder : Folders) Builder.Add(Folder);
+    return Builder.TakeResults();
 }
 
 TStringList ListFolders(const std::string& Folder, TScanObserver* Observer) {
@@ -44,7 +46,14 @@ TStringList ListFolders(const std::string& Folder, TScanObserver* Observer) {
     return FolderList;
 }
 
+TScanTexts RunScanCommandInPieces(const std::string& Folder, const std::string& FilterText,
+                                  TScanObserver* Observer) {
+    TScanResultsBuilder Builder(FilterText);
+    ScanDirectory(Folder, true, Builder, "", "", true, Observer);
+    return Builder.TakeTexts();
+}
+
 TScanResults RunScanCommand(const std::string& Folder, const std::string& FilterText,
                             TScanObserver* Observer) {
-    return BuildScanResults(ListFolders(Folder, Observer), FilterText);
+    return Joined(RunScanCommandInPieces(Folder, FilterText, Observer));
 }

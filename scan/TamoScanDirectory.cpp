@@ -37,11 +37,13 @@ struct TFrame {
 // subtree precedes its folder (post-order).
 class TScan {
   public:
-    TScan(TFileSearch& Layer, bool Recursive, TStringList& List, const std::string& Extension,
-          const std::string& FileName, bool DirectoriesOnly, TScanObserver* Observer)
+    TScan(TFileSearch& Layer, bool Recursive, TPathSink& Sink, std::size_t Listed,
+          const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
+          TScanObserver* Observer)
         : FLayer(Layer),
           FRecursive(Recursive),
-          FList(List),
+          FSink(Sink),
+          FListed(Listed),
           FExtension(Extension),
           FFileName(FileName),
           FDirectoriesOnly(DirectoriesOnly),
@@ -50,7 +52,7 @@ class TScan {
     // Root is the normalised folder path: it ends with the delimiter.
     void Run(const std::string& Root) {
         FPath = Root;
-        if (FObserver) FObserver->FolderEntered(FPath, FList.size());
+        if (FObserver) FObserver->FolderEntered(FPath, FListed);
         TSearchRec Rec;
         if (FLayer.FindFirst(FPath + "*.*", faAnyFile, Rec) != 0) return;
         FStack.push_back({std::move(Rec), FPath.size()});
@@ -74,7 +76,7 @@ class TScan {
     // the descent; false when it cannot be opened or must not be entered.
     bool Descend(TFrame& Frame) {
         FPath.append(Frame.Rec.Name).push_back(PathDelim);
-        if (FObserver) FObserver->FolderEntered(FPath, FList.size());
+        if (FObserver) FObserver->FolderEntered(FPath, FListed);
         TSearchRec Child;
         if (FLayer.FindFirstIn(Frame.Rec, Frame.Rec.Name, faAnyFile, Child) == 0 &&
             (!(Frame.Rec.Attr & faSymLink) || !LeadsBackUp(Child))) {
@@ -110,38 +112,64 @@ class TScan {
         }
     }
 
-    // Adds the entry Frame stands on when it passes the filters; the path is allocated to
-    // its exact size, as the list holds one per folder.
+    // Hands the entry Frame stands on to the sink when it passes the filters.
     void Consider(const TFrame& Frame) {
         const TSearchRec& Rec = Frame.Rec;
         if (!FExtension.empty() && ExtensionOf(Rec.Name) != FExtension) return;
         if (!FFileName.empty() && Rec.Name != FFileName) return;
         if (FDirectoriesOnly && !(Rec.Attr & faDirectory)) return;
-        std::string Path;
-        Path.reserve(Frame.PathLength + Rec.Name.size());
-        Path.append(FPath, 0, Frame.PathLength).append(Rec.Name);
-        FList.push_back(std::move(Path));
+        FEntry.assign(FPath, 0, Frame.PathLength).append(Rec.Name);
+        FSink.Add(FEntry);
+        ++FListed;
     }
 
     TFileSearch& FLayer;
     const bool FRecursive;
-    TStringList& FList;
+    TPathSink& FSink;
+    std::size_t FListed;  // paths handed to the sink, as the observer is told
     const std::string& FExtension;
     const std::string& FFileName;
     const bool FDirectoriesOnly;
     TScanObserver* const FObserver;
-    std::string FPath;  // the top folder's path with its delimiter, then a child's name
+    std::string FPath;   // the top folder's path with its delimiter, then a child's name
+    std::string FEntry;  // the path handed to the sink, its buffer kept from one to the next
     std::vector<TFrame> FStack;
 };
+
+// Appends every path to a list, each allocated to its exact size: the list holds one per
+// folder.
+class TListSink final : public TPathSink {
+  public:
+    explicit TListSink(TStringList& List) : FList(List) {}
+    void Add(const std::string& Path) override { FList.push_back(Path); }
+
+  private:
+    TStringList& FList;
+};
+
+void Scan(const std::string& Path, bool Recursive, TPathSink& Sink, std::size_t Listed,
+          const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
+          TScanObserver* Observer) {
+    std::string Folder = Path;
+    if (Folder.empty() || Folder.back() != PathDelim) Folder += PathDelim;
+    TFileSearch& Layer = CurrentFileSearch();
+    if (!Layer.DirectoryExists(Folder)) return;
+    TScan(Layer, Recursive, Sink, Listed, Extension, FileName, DirectoriesOnly, Observer)
+        .Run(Folder);
+}
 
 }  // namespace
 
 void ScanDirectory(const std::string& Path, bool Recursive, TStringList* List,
                    const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
                    TScanObserver* Observer) {
-    std::string Folder = Path;
-    if (Folder.empty() || Folder.back() != PathDelim) Folder += PathDelim;
-    TFileSearch& Layer = CurrentFileSearch();
-    if (!List || !Layer.DirectoryExists(Folder)) return;
-    TScan(Layer, Recursive, *List, Extension, FileName, DirectoriesOnly, Observer).Run(Folder);
+    if (!List) return;
+    TListSink Sink(*List);
+    Scan(Path, Recursive, Sink, List->size(), Extension, FileName, DirectoriesOnly, Observer);
+}
+
+void ScanDirectory(const std::string& Path, bool Recursive, TPathSink& Sink,
+                   const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
+                   TScanObserver* Observer) {
+    Scan(Path, Recursive, Sink, 0, Extension, FileName, DirectoriesOnly, Observer);
 }

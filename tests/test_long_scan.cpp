@@ -309,4 +309,34 @@ TEST(LongList, ManyLinesKeepTheirTextThroughTheListAndACopy) {
     EXPECT_TRUE(QApplication::clipboard()->text() == Text);
 }
 
+// Texts of several megabytes are built and shown a piece at a time: the list and the
+// line are those of a scan into a whole list, names that are not UTF-8 and blanks at the
+// ends included, wherever the pieces meet.
+TEST(LongList, TextsOfSeveralPiecesReachTheWindowWhole) {
+    TFakeFileSearch Fake;
+    for (int A = 0; A < 30; ++A) {
+        for (int B = 0; B < 400; ++B) {
+            // Appended, not concatenated: MinGW's GCC 12 warns falsely on "b" + std::string.
+            std::string Name = std::string("b").append(std::to_string(B)).append("-");
+            Name.append(180, 'x');
+            if (B % 97 == 5) Name += "caf\xE9";
+            if (B % 89 == 7) Name = std::string(" ").append(Name).append(" ");
+            Fake.Folder("big/a" + std::to_string(A) + "/" + Name);
+        }
+    }
+    TFileSearchOverride Use(Fake);
+    TMainForm Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    Form.FolderEdit->setText("big");
+    Form.FilterEdit->setText("b3-");
+    QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.Scanning(); }, 20000));
+    const TScanResults Expected = BuildScanResults(ListFolders("big"), "b3-");
+    ASSERT_GT(Expected.Lines.size(), 2 * TTextPieces::KPieceBytes);
+    ASSERT_FALSE(Expected.NotInLine.empty());
+    EXPECT_TRUE(Form.ScanResultMemo->toPlainText() == ListFromText(Expected.Lines));
+    EXPECT_TRUE(Form.TypeLibEdit->property("text").toString() == FromText(Expected.Line));
+}
+
 }  // namespace

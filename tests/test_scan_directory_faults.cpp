@@ -269,6 +269,46 @@ TEST_F(ScanOverFake, ObserverIsToldOfEveryFolderRead) {
     EXPECT_EQ(Observer.ListedSoFar, (std::vector<std::size_t>{0, 0, 0, 2}));
 }
 
+// Keeps what a scan hands on.
+class TCollectingSink final : public TPathSink {
+  public:
+    void Add(const std::string& Path) override { Paths.push_back(Path); }
+    TStringList Paths;
+};
+
+// A scan that hands its paths to a sink, rather than appending them to a list, hands on
+// the same paths in the same order, tells its observer the same, and a stop keeps what
+// was handed on; a missing folder hands on nothing.
+TEST_F(ScanOverFake, SinkIsHandedWhatAListWouldHold) {
+    Fake.Folder("src/A/A1");
+    Fake.Folder("src/A/A2");
+    Fake.Folder("src/B");
+    Fake.File("src/A/readme.txt");
+    struct TCase {
+        std::size_t StopAfter;
+        TStringList Expected;
+    };
+    const TCase Cases[] = {{100, {P("src/A/A1"), P("src/A/A2"), P("src/A"), P("src/B")}},
+                           {4, {P("src/A/A1")}}};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.StopAfter);
+        TStopAfter ToList(Case.StopAfter);
+        TStringList List;
+        ScanDirectory(P("src"), true, &List, "", "", true, &ToList);
+        TStopAfter ToSink(Case.StopAfter);
+        TCollectingSink Sink;
+        ScanDirectory(P("src"), true, Sink, "", "", true, &ToSink);
+        EXPECT_EQ(Sink.Paths, Case.Expected);
+        EXPECT_EQ(Sink.Paths, List);
+        EXPECT_EQ(ToSink.Entered, ToList.Entered);
+        EXPECT_EQ(ToSink.ListedSoFar, ToList.ListedSoFar);
+        EXPECT_EQ(Fake.OpenEnumerations(), 0);
+    }
+    TCollectingSink Nothing;
+    ScanDirectory(P("missing"), true, Nothing, "", "", true);
+    EXPECT_TRUE(Nothing.Paths.empty());
+}
+
 TEST_F(ScanOverFake, StopEndsTheScanAndClosesEveryEnumeration) {
     Fake.Folder("src/A/A1/A2");
     Fake.Folder("src/B");

@@ -1,5 +1,9 @@
 #include "Application.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -18,9 +22,20 @@ QString MessageOf(const std::exception_ptr& Error) {
     }
 }
 
+// Large blocks get pages of their own, which go back to the system when the block is
+// freed. glibc would otherwise raise that bound to the largest block freed so far (up to
+// 32 MB); the texts of a big scan, freed a megabyte at a time while their next forms grow,
+// would then stay with the process and add to its peak.
+void HandLargeBlocksBack() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 }  // namespace
 
 TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    HandLargeBlocksBack();
     // The window speaks Russian whatever the system's language; Qt's own texts follow it.
     InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
 }

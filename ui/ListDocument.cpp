@@ -3,40 +3,24 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextCursor>
-#include <algorithm>
 
 #include "TextBoundary.h"
 
-namespace {
-
-// Converted and inserted a slice at a time, so that the whole text never exists twice
-// and a stop is heard within a slice.
-constexpr std::size_t KSliceBytes = 1 << 20;
-
-}  // namespace
-
-std::unique_ptr<QTextDocument> BuildListDocument(const std::string& Lines,
+std::unique_ptr<QTextDocument> BuildListDocument(TTextPieces Lines,
                                                  const std::function<bool()>& Stop) {
     auto Document = std::make_unique<QTextDocument>();
     Document->setUndoRedoEnabled(false);
-    const std::size_t LineCount =
-        Lines.empty() ? 0 : std::count(Lines.begin(), Lines.end(), '\n') + 1;
-    const std::size_t PerBlock = LineCount > KOneLinePerBlockUpTo ? KLinesPerBlock : 1;
+    const std::size_t PerBlock = Lines.Entries() > KOneLinePerBlockUpTo ? KLinesPerBlock : 1;
     QTextCursor Cursor(Document.get());
     std::size_t Line = 0;
-    for (std::size_t Start = 0; Start < Lines.size();) {
+    // A piece at a time, so that a stop is heard within a piece; pieces hold whole lines,
+    // so no name is cut.
+    while (!Lines.Empty()) {
         if (Stop && Stop()) return nullptr;
-        // Slices end just after a line break, so no name is cut.
-        std::size_t End = std::min(Lines.size(), Start + KSliceBytes);
-        if (End < Lines.size()) {
-            const std::size_t Break = Lines.find('\n', End);
-            End = Break == std::string::npos ? Lines.size() : Break + 1;
-        }
-        QString Slice = ListFromText(Lines.substr(Start, End - Start));
+        QString Slice = ListFromText(Lines.TakeFront());
         for (QChar& Char : Slice)
             if (Char == u'\n' && ++Line % PerBlock != 0) Char = QChar::LineSeparator;
         Cursor.insertText(Slice);
-        Start = End;
     }
     Document->setUndoRedoEnabled(true);
     Document->setModified(false);

@@ -5,17 +5,20 @@
 #include <memory>
 #include <string>
 
-// The text document of the result list, built from the list's text (lines separated by
-// '\n') on any thread, for a QPlainTextEdit. It has neither layout nor font yet: both
-// reach for the font engine, whose per-thread data dies with a scan's thread while the
-// window goes on using it (on Windows a crash), so the window's thread adds them when it
-// shows the document. A long list keeps
-// KLinesPerBlock lines in each text block, separated by line separators: the edit spends
-// a few hundred bytes and a pass of every resize on each block, which for a million
-// one-line blocks came to over half a gigabyte and seconds of work. Short lists keep one
-// line per block, as the edit's own setPlainText would. The document's plain text is the
-// list's text either way. Returns null when Stop says so between slices.
-std::unique_ptr<QTextDocument> BuildListDocument(const std::string& Lines,
+#include "TextPieces.h"
+
+// The text document of the result list, built on any thread from the list's text (lines
+// separated by '\n'), taken a piece at a time and each piece freed once inserted. It is
+// meant for a QPlainTextEdit but has neither layout nor font yet: both reach for the font
+// engine, whose per-thread data dies with a scan's thread while the window goes on using
+// it (on Windows a crash), so the window's thread adds them when it shows the document.
+// A long list keeps KLinesPerBlock lines in each text block, separated by line
+// separators: the edit spends a few hundred bytes and a pass of every resize on each
+// block, which for a million one-line blocks came to over half a gigabyte and seconds of
+// work. Short lists keep one line per block, as the edit's own setPlainText would. The
+// document's plain text is the list's text either way. Returns null when Stop says so
+// between pieces.
+std::unique_ptr<QTextDocument> BuildListDocument(TTextPieces Lines,
                                                  const std::function<bool()>& Stop);
 
 // Lists of more lines than this are built in blocks of several lines.

@@ -1,27 +1,11 @@
 #include "ScanJob.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <QCoreApplication>
 #include <QThread>
 
 #include "ListDocument.h"
 #include "ScanCommand.h"
 #include "TextBoundary.h"
-
-namespace {
-
-// The folder list was a million small blocks on a big tree; freed, they stay with the
-// allocator and the text document would come on top of them. Hand them back first.
-void ReturnFreedMemory() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
-}  // namespace
 
 TScanJob::TScanJob(std::string Folder, std::string FilterText, std::function<void()> Finished)
     : FFolder(std::move(Folder)),
@@ -69,20 +53,16 @@ void TScanJob::Run() {
 }
 
 void TScanJob::Build() {
-    TScanResults Results;
-    {
-        const TStringList Folders = ListFolders(FFolder, this);
-        // A stopped scan shows nothing: building its results would only delay the stop.
-        if (StopRequested()) return;
-        Results = BuildScanResults(Folders, FFilterText);
-    }
-    ReturnFreedMemory();
-    // Each text goes as soon as its next form exists: with a million folders every one
-    // of them is tens of megabytes.
-    FOutcome.Lines = BuildListDocument(Results.Lines, [this] { return StopRequested(); });
-    std::string().swap(Results.Lines);
+    // The results are built as the folders are found; no list of them is held.
+    TScanTexts Results = RunScanCommandInPieces(FFolder, FFilterText, this);
+    // A stopped scan shows nothing: building its results would only delay the stop.
+    if (StopRequested()) return;
+    // Each text goes a piece at a time as its next form is built: with a million folders
+    // every one of them is tens of megabytes.
+    FOutcome.Lines =
+        BuildListDocument(std::move(Results.Lines), [this] { return StopRequested(); });
     if (!FOutcome.Lines) return;
-    FOutcome.Line = FromText(Results.Line);
+    FOutcome.Line = FromText(std::move(Results.Line));
     // The window's thread takes the document over.
     FOutcome.Lines->moveToThread(QCoreApplication::instance()->thread());
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <string>
 
+#include "TextPieces.h"
 #include "Utf8Text.h"
 
 // Texts are UTF-8 bytes; widgets hold QStrings. These convert at the widget boundary and
@@ -14,6 +15,16 @@ inline std::string ToText(const QString& Text) {
 
 inline QString FromText(const std::string& Text) {
     return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+// A long text converted a piece at a time, each piece freed once converted, so that the
+// text never exists whole in both forms.
+inline QString FromText(TTextPieces&& Text) {
+    QString Converted;
+    // UTF-16 never takes more code units than UTF-8 takes bytes.
+    Converted.reserve(static_cast<qsizetype>(Text.Size()));
+    while (!Text.Empty()) Converted += FromText(Text.TakeFront());
+    return Converted;
 }
 
 // What the list shows after a folder whose name is not UTF-8: that folder is not in the
