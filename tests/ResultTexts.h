@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <string>
 
+#include "ClickScan.h"
 #include "TextBoundary.h"
 #include "Unit1.h"
 
@@ -22,9 +23,7 @@ class WindowAfterScan : public ::testing::Test {
     // True when the list was filled within 10 s.
     bool ScanAndWait(const std::string& Folder, const std::string& Filter = "") {
         Form.ScanResultMemo->clear();
-        Form.FolderEdit->setText(FromText(Folder));
-        Form.FilterEdit->setText(FromText(Filter));
-        QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+        ClickScan(Form, Folder, Filter);
         return QTest::qWaitFor([&] { return !Form.ScanResultMemo->toPlainText().isEmpty(); },
                                10000);
     }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 
+#include "ClickScan.h"
 #include "ExceptionBox.h"
 #include "FakeFileSearch.h"
 #include "ScanCommand.h"
@@ -45,13 +46,9 @@ class LongScan : public ::testing::Test {
     }
 
     void Click(const std::string& Folder, const std::string& Filter = "") {
-        Form.FolderEdit->setText(FromText(Folder));
-        Form.FilterEdit->setText(FromText(Filter));
-        QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+        ClickScan(Form, Folder, Filter);
     }
-    bool WaitForEnd() {
-        return QTest::qWaitFor([&] { return !Form.Scanning(); }, 10000);
-    }
+    bool WaitForEnd() { return WaitForScanEnd(Form, 10000); }
     QLabel* Progress() const {
         return Form.ScanResultMemo->viewport()->findChild<QLabel*>("ScanProgress");
     }
@@ -279,7 +276,7 @@ TEST(LongScanOnDisk, FanOutLinksAreStoppedByEsc) {
     QTest::qWait(300);
     EXPECT_TRUE(Form.Scanning());
     QTest::keyClick(Form.FilterEdit, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.Scanning(); }, 5000));
+    ASSERT_TRUE(WaitForScanEnd(Form, 5000));
     EXPECT_EQ(Form.ScanResultMemo->toPlainText(), "before");
     EXPECT_EQ(Form.TypeLibEdit->property("text").toString(), "");
 }
@@ -297,7 +294,7 @@ TEST(LongList, ManyLinesKeepTheirTextThroughTheListAndACopy) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
     Form.FolderEdit->setText("big");
     QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.Scanning(); }, 20000));
+    ASSERT_TRUE(WaitForScanEnd(Form, 20000));
     const TScanResults Expected = RunScanCommand("big", "");
     const QString Text = Form.ScanResultMemo->toPlainText();
     EXPECT_EQ(Text.count('\n') + 1, 30 * 401);
@@ -328,10 +325,8 @@ TEST(LongList, TextsOfSeveralPiecesReachTheWindowWhole) {
     TMainForm Form;
     Form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
-    Form.FolderEdit->setText("big");
-    Form.FilterEdit->setText("b3-");
-    QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.Scanning(); }, 20000));
+    ClickScan(Form, "big", "b3-");
+    ASSERT_TRUE(WaitForScanEnd(Form, 20000));
     const TScanResults Expected = BuildScanResults(ListFolders("big"), "b3-");
     ASSERT_GT(Expected.Lines.size(), 2 * TTextPieces::KPieceBytes);
     ASSERT_FALSE(Expected.NotInLine.empty());

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "ClickScan.h"
 #include "ExceptionBox.h"
 #include "FakeFileSearch.h"
 #include "FilterText.h"
@@ -27,10 +28,8 @@ class ScanCommand : public ::testing::Test {
 
     // Clicks Scan and waits until the scan, if one started, has ended.
     void Scan(const std::string& Folder, const std::string& Filter = "") {
-        Form.FolderEdit->setText(FromText(Folder));
-        Form.FilterEdit->setText(FromText(Filter));
-        QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Form.Scanning(); }, 20000));
+        ClickScan(Form, Folder, Filter);
+        EXPECT_TRUE(WaitForScanEnd(Form, 20000));
     }
 
     TStringList MemoLines() const {
@@ -309,7 +308,7 @@ class ScanFromTheKeyboard : public ScanCommandOnTree {
     // Presses Key on the focused control and waits until a scan it started has ended.
     void Press(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Key, Mods);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Form.Scanning(); }, 20000));
+        EXPECT_TRUE(WaitForScanEnd(Form, 20000));
     }
 };
 
