@@ -13,10 +13,14 @@ expected=$(printf 'Z:%s\n' "$fixture/src/Docs" "$fixture/src/Lib" "$fixture/src/
 
 fail() {
   echo "FAIL: $*" >&2
+  # What Wine and the program said, and the windows there were, tell a slow start from a
+  # failed one.
+  sed 's/^/Varnel.exe: /' "$fixture/varnel.log" >&2 || true
+  xdotool search --name '.' getwindowname %@ 2>/dev/null | sed 's/^/window: /' >&2 || true
   exit 1
 }
 
-(cd "$folder" && exec wine ./Varnel.exe) >/dev/null 2>&1 &
+(cd "$folder" && exec wine ./Varnel.exe) >"$fixture/varnel.log" 2>&1 &
 window=""
 for _ in $(seq 1 120); do
   window=$(xdotool search --onlyvisible --name '^Varnel$' 2>/dev/null | head -n 1 || true)
