@@ -20,12 +20,16 @@ esac
 # The toolchain: Debian's MinGW-w64 with POSIX threads, as the program's own build names it.
 toolchain=$(cat "$(dirname "$0")/../cmake/mingw-w64-compilers.cmake")
 
-# Only what the program and its tests use: Core, Gui, Widgets, Test, the windows
-# platform plugin, the styles and the JPEG reader.
+# Only what the program and its tests load: Core, Gui, Widgets, Test, the windows
+# platform plugin, the native style and the JPEG reader of the form's picture.
 # - tabletevent off: the +dfsg tarball drops src/3rdparty/wintab, which the windows
 #   platform plugin needs for it.
 # - opengl stays on: in 6.4.2 the windows platform plugin does not compile without it.
-# - the bundled zlib, pcre2, freetype, harfbuzz, png and jpeg: Debian's are for Linux.
+# - the bundled zlib, pcre2, harfbuzz, png and jpeg: Debian's are for Linux.
+# - left out as unused: the Direct2D platform plugin, FreeType (DirectWrite and GDI draw
+#   the text; without it the offscreen plugin goes too), the GIF and ICO readers (the
+#   icon is a resource of the program), PDF writing and the ODF and Markdown texts.
+#   The minimal platform plugin is built whatever the features say (16 steps).
 options=(
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
@@ -34,6 +38,9 @@ options=(
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
+  -DFEATURE_textmarkdownwriter=OFF
 )
 
 recipe=$(printf '%s\n' "$debian_version" "$toolchain" "${options[@]}" | sha256sum | cut -c1-12)
@@ -56,19 +63,52 @@ fi
 started=$(date +%s)
 mkdir -p "$work"
 
-# Debian's source, through a sources list of our own so the system's lists stay as they are.
+# Network mirrors of the system's apt sources, as "URI suite" pairs, from both the
+# one-line and the deb822 form; cdrom:, file: and other local sources are left out.
+network_sources() {
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -E 's/#.*//; s/\[[^]]*\]//' "$f" | awk '$1 == "deb" || $1 == "deb-src" {print $2, $3}'
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk 'BEGIN {RS = ""; FS = "\n"}
+      { uris = ""; suites = ""; enabled = 1
+        for (i = 1; i <= NF; i++) {
+          if ($i ~ /^URIs:/) { uris = $i; sub(/^URIs: */, "", uris) }
+          if ($i ~ /^Suites:/) { suites = $i; sub(/^Suites: */, "", suites) }
+          if ($i ~ /^Enabled: *no/) enabled = 0 }
+        if (!enabled) next
+        n = split(uris, u, " "); m = split(suites, s, " ")
+        for (i = 1; i <= n; i++) for (j = 1; j <= m; j++) print u[i], s[j] }' "$f"
+  done
+}
+
+# Debian's source, through a sources list of our own so the system's lists stay as they
+# are. The host's exact version may sit in the release, its updates or its security
+# pocket: every network mirror is asked for the pockets it serves.
 if ! ls "$work"/qt6-base_"$qt_version"*.orig.tar.* >/dev/null 2>&1; then
-  mirror=$(grep -h -E '^URIs:|^deb ' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
-    grep -v security | head -n 1 | sed -E 's/^URIs: *//; s/^deb (\[[^]]*\] )?//' | awk '{print $1}' || true)
-  mirror=${mirror:-http://deb.debian.org/debian}
-  say "fetching qt6-base source from $mirror"
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  : >"$work/sources.list"
+  while read -r uri suite; do
+    case $uri in http://* | https://*) ;; *) continue ;; esac
+    case $suite in "$codename" | "$codename"-updates | "$codename"-security | "$codename"/updates) ;; *) continue ;; esac
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suite main"
+  done < <(network_sources) | sort -u >"$work/sources.list"
+  if [ ! -s "$work/sources.list" ]; then
+    for suite in "$codename" "$codename"-updates; do
+      echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main"
+    done >"$work/sources.list"
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security $codename-security main" \
+      >>"$work/sources.list"
+  fi
+  say "fetching qt6-base $debian_version source from: $(awk '{print $3, $4}' "$work/sources.list" | paste -sd, -)"
   lists=$work/apt-lists
   mkdir -p "$lists/partial"
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" \
-    >"$work/sources.list"
   apt_opts=(-o "Dir::Etc::sourcelist=$work/sources.list" -o Dir::Etc::sourceparts=/dev/null
     -o "Dir::State::Lists=$lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
-  apt-get "${apt_opts[@]}" update -q >&2
+  apt-get "${apt_opts[@]}" update -q >&2 || say "some source lists could not be read"
   (cd "$work" && apt-get "${apt_opts[@]}" source --download-only -q "qt6-base=$debian_version" >&2)
 fi
 
@@ -93,11 +133,22 @@ cmake -S "$src" -B "$build" -G Ninja \
   exit 1
 }
 
-say "building (about an hour on two cores)"
+# Ninja's own count of steps, read from its log once a minute, so a long build is
+# never silent.
+say "building $(ninja -C "$build" -t commands all | wc -l) steps"
+(
+  while sleep 60; do
+    status=$(grep -o '^\[[0-9]*/[0-9]*\]' "$build/build.log" 2>/dev/null | tail -n 1)
+    say "built ${status:-[0/?]} steps, $((($(date +%s) - started) / 60)) min"
+  done
+) &
+progress=$!
+trap 'kill "$progress" 2>/dev/null' EXIT
 cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1 || {
   grep -n -E 'error|Error' "$build/build.log" | head -n 40 >&2
   exit 1
 }
+kill "$progress" 2>/dev/null
 say "installing into $prefix"
 cmake --install "$build" >"$build/install.log" 2>&1
 touch "$prefix/.complete"
