@@ -30,6 +30,9 @@ toolchain=$(cat "$(dirname "$0")/../cmake/mingw-w64-compilers.cmake")
 #   the text; without it the offscreen plugin goes too), the GIF and ICO readers (the
 #   icon is a resource of the program), PDF writing and the ODF and Markdown texts.
 #   The minimal platform plugin is built whatever the features say (16 steps).
+# - directwrite3 off with direct2d: 6.4.2 builds the DirectWrite font database only with
+#   Direct2D, but the windows platform plugin still links to it. Qt's default font
+#   database (GDI, with DirectWrite drawing) is the one used either way.
 options=(
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
@@ -38,7 +41,7 @@ options=(
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-  -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_freetype=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
   -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
   -DFEATURE_textmarkdownwriter=OFF
 )
