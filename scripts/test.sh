@@ -34,7 +34,7 @@ run_tests() {
   rm -rf "$dir/test-reports" "$dir/ctest-junit.xml"
   ctest --test-dir "$dir" --output-on-failure --output-junit "$PWD/$dir/ctest-junit.xml" "$@" 2>&1 |
     tee "$dir/ctest.log" || status=$?
-  if ! ctest --test-dir "$dir" --show-only=json-v1 >"$dir/ctest-tests.json" ||
+  if ! ctest --test-dir "$dir" --show-only=json-v1 "$@" >"$dir/ctest-tests.json" ||
     ! counts=$(python3 scripts/count-tests.py "$name" "$dir/ctest-tests.json" "$dir/ctest-junit.xml"); then
     echo "test.sh: the $name tests left no results to count" >&2
     failed=$((failed + 1))
