@@ -6,8 +6,9 @@ A ctest test either runs GoogleTest cases and names the report it writes (throug
 script. A test with a report counts each case in it: one per test on Linux, where every
 case is a test of its own, and every case of the binary under Wine, where one test runs a
 whole binary. A script counts as one case, by ctest's verdict. A test that ctest failed
-adds a failure when its report shows none (a crash after the last case, a leak found at
-exit, a timeout), and a test that should have written a report and did not has failed.
+while its report shows no failure (a crash after the last case, a leak found at exit)
+failed: a lone case counts as failed, a whole binary adds a failure of its own. A test
+that should have written a report and did not (a crash, a timeout) counts as one failure.
 
 Usage: count-tests.py BUILD TESTS_JSON JUNIT_XML
   BUILD       the build's name, printed with every case it names
@@ -102,10 +103,18 @@ def main():
                                              else "wrote no test report"))
         else:
             cases = report_cases(report)
-            for case, case_verdict, case_reason in cases:
-                count(name if len(cases) == 1 else f"{name}: {case}", case_verdict, case_reason)
-            if verdict == "failed" and all(v != "failed" for _, v, _ in cases):
-                count(name, "failed", reason or "failed outside its cases")
+            unexplained = verdict == "failed" and all(v != "failed" for _, v, _ in cases)
+            if len(cases) == 1:
+                # The test is this one case: it failed when ctest says so.
+                _, case_verdict, case_reason = cases[0]
+                if unexplained:
+                    case_verdict, case_reason = "failed", reason or "failed after its assertions"
+                count(name, case_verdict, case_reason)
+            else:
+                for case, case_verdict, case_reason in cases:
+                    count(f"{name}: {case}", case_verdict, case_reason)
+                if unexplained:
+                    count(name, "failed", reason or "failed outside its cases")
     print(counts["passed"], counts["failed"], counts["skipped"])
 
 
