@@ -22,7 +22,11 @@ while IFS= read -r program; do
   fi
   status=0
   timeout --kill-after=10 "$limit" "$program" </dev/null || status=$?
-  [ "$status" -eq 0 ] || failures+=("$name ended with status $status")
+  case $status in
+  0) ;;
+  124 | 137) failures+=("$name still ran after $limit s") ;;
+  *) failures+=("$name ended with status $status") ;;
+  esac
 done <"$list"
 if [ ${#failures[@]} -gt 0 ]; then
   printf 'bench.sh: %s\n' "${failures[@]}" >&2
