@@ -2,7 +2,7 @@
 # Checks a Debian package made by package.sh: the menu entry and the AppStream metainfo
 # pass their validators, dpkg-deb reads it and finds every file, its dependencies were
 # found and can be met, and, unpacked into a scratch root, varnel-line prints the line
-# and the program starts headless and keeps running.
+# and the program shows its window and closes cleanly.
 # Usage: check-package.sh DEB
 set -euo pipefail
 deb=${1:?usage: check-package.sh DEB}
@@ -41,9 +41,28 @@ expected="$root/tree/proj/Lib/Sub;$root/tree/proj/Lib;"
 [ "$line" = "$expected" ] || fail "varnel-line printed '$line', not '$expected'"
 echo "varnel-line: $line"
 
-# The program, headless: still running after 5 s means it started and is serving its
-# window; timeout then ends it (status 124).
+# The program shows its window on a private X server, and closes when asked the way a
+# window manager's close button asks, ending with status 0. A program that hangs before
+# its window, crashes, or ignores the request fails here.
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb 1024x768x24 || fail "no X server for the program"
+varnel_pid=""
+trap 'kill $varnel_pid "$xvfb_pid" 2>/dev/null || true; rm -rf "$root"' EXIT
+QT_QPA_PLATFORM=xcb "$root/usr/bin/varnel" >"$root/varnel.log" 2>&1 &
+varnel_pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Varnel$' 2>/dev/null |
+  head -n 1) || true
+[ -n "$window" ] || fail "no window named Varnel appeared within 30 s: $(cat "$root/varnel.log")"
+echo "varnel: its window Varnel appeared"
+python3 "$(dirname "$0")/close-window.py" "$window"
+for _ in $(seq 100); do
+  kill -0 "$varnel_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$varnel_pid" 2>/dev/null &&
+  fail "varnel still ran 10 s after its window was asked to close: $(cat "$root/varnel.log")"
 status=0
-QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/varnel" 2>"$root/varnel.err" || status=$?
-[ "$status" -eq 124 ] || fail "varnel ended with status $status: $(cat "$root/varnel.err")"
-echo "varnel: started headless and ran until stopped"
+wait "$varnel_pid" || status=$?
+varnel_pid=""
+[ "$status" -eq 0 ] || fail "varnel ended with status $status: $(cat "$root/varnel.log")"
+echo "varnel: closed with its window, status 0"

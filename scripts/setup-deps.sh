@@ -1,21 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs the Debian packages a command needs, only those missing.
+#   setup-deps.sh run    building and starting the window (scripts/run.sh)
+#   setup-deps.sh        everything: the tests, the Windows build under Wine, the package
+#                        checks, the screen reader check and the benchmarks
 set -euo pipefail
 
-packages=(
+# Building the program and starting its window: the compiler, Qt, the Tahoma the form is
+# laid out for, and Qt's Russian texts, which the build puts inside the program.
+run_packages=(
   cmake g++ make pkg-config
-  googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-wine fontconfig
+  qt6-translations-l10n
+)
+
+# What the test command needs besides.
+test_packages=(
+  googletest libgtest-dev
   g++-mingw-w64-x86-64-posix wine wine64
   ninja-build perl dpkg-dev zip xdotool xclip
   xvfb xauth
-  qt6-translations-l10n
   twm xfonts-base x11-utils
-  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0
   fd-find
   file desktop-file-utils appstream imagemagick
 )
+
+case ${1:-all} in
+run) packages=("${run_packages[@]}") ;;
+all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+  echo "usage: setup-deps.sh [run]" >&2
+  exit 64
+  ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

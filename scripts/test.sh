@@ -3,7 +3,8 @@
 # package, a screen reader's view of the window through AT-SPI, the same build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the whole program built for Windows
 # with its suites under Wine, then the benchmarks. Every build runs even when an earlier
-# one fails; the last line sums them up, and the exit code is non-zero when anything
+# one fails; the last line sums up the cases of every build (each skipped or failed
+# one named above it with its build), and the exit code is non-zero when anything
 # failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -14,27 +15,43 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 passed=0
 failed=0
+skipped=0
 results=()
+named=() # every skipped and failed case, with its build
 
 step() { printf '\n=== %s\n' "$*"; }
 
-# Runs one build's tests and adds its counts to the totals. A run that ends without
-# ctest's summary (a crash of ctest itself) counts as one failure.
+# Runs one build's tests and adds its cases to the totals, counted by
+# scripts/count-tests.py from GoogleTest's own reports, so that a case counts once on
+# every build whether ctest ran it alone (Linux) or inside its whole binary (Wine), and
+# a case that skipped itself counts as skipped. A run that leaves nothing to count (a
+# crash of ctest itself) counts as one failure.
+#   run_tests BUILD_NAME DIR [CTEST_ARGS...]
 run_tests() {
-  local dir=$1
-  shift
-  local log="$dir/ctest.log" status=0
-  ctest --test-dir "$dir" --output-on-failure "$@" 2>&1 | tee "$log" || status=$?
-  local line total bad
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
-  if [ -z "$line" ]; then
+  local name=$1 dir=$2
+  shift 2
+  local status=0 counts line p f s
+  rm -rf "$dir/test-reports" "$dir/ctest-junit.xml"
+  ctest --test-dir "$dir" --output-on-failure --output-junit "$PWD/$dir/ctest-junit.xml" "$@" 2>&1 |
+    tee "$dir/ctest.log" || status=$?
+  if ! ctest --test-dir "$dir" --show-only=json-v1 "$@" >"$dir/ctest-tests.json" ||
+    ! counts=$(python3 scripts/count-tests.py "$name" "$dir/ctest-tests.json" "$dir/ctest-junit.xml"); then
+    echo "test.sh: the $name tests left no results to count" >&2
     failed=$((failed + 1))
     return 1
   fi
-  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
-  bad=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
-  passed=$((passed + total - bad))
-  failed=$((failed + bad))
+  while IFS= read -r line; do
+    case $line in
+    skipped* | failed*) named+=("$line") ;;
+    *)
+      read -r p f s <<<"$line"
+      passed=$((passed + p))
+      failed=$((failed + f))
+      skipped=$((skipped + s))
+      [ "$f" -eq 0 ] || status=1
+      ;;
+    esac
+  done <<<"$counts"
   return "$status"
 }
 
@@ -55,7 +72,7 @@ build() {
 linux_build() {
   cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_WERROR=ON >/dev/null &&
     cmake --build build/linux -j"$jobs" &&
-    run_tests build/linux -j"$jobs"
+    run_tests Linux build/linux -j"$jobs"
 }
 
 # The Debian package of the Linux build: validated, unpacked and started headless.
@@ -74,7 +91,7 @@ sanitizer_build() {
   cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVARNEL_WERROR=ON -DVARNEL_SANITIZE=ON \
     -DVARNEL_BENCH=OFF >/dev/null &&
     cmake --build build/sanitize -j"$jobs" &&
-    run_tests build/sanitize -j"$jobs"
+    run_tests Sanitizers build/sanitize -j"$jobs"
 }
 
 windows_build() {
@@ -85,7 +102,7 @@ windows_build() {
   # for someone to close Wine's crash dialog.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     >/dev/null 2>&1 || true
-  ./scripts/windows.sh && run_tests_under_x build/windows
+  ./scripts/windows.sh && run_tests_under_x Windows build/windows
 }
 
 # run_tests with a virtual X server of its own for the command's lifetime.
@@ -115,5 +132,6 @@ build "Benchmarks" benchmarks
 
 echo
 printf '%s\n' "${results[@]}"
-echo "$passed passed, $failed failed"
+[ ${#named[@]} -eq 0 ] || printf '%s\n' "${named[@]}"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "LongLineEdit.h"
+#include "UnderWine.h"
 
 namespace {
 
@@ -927,6 +928,11 @@ TEST_F(LongLineEditTest, CyrillicEditsLikeLatin) {
 // 'Ё' together do), which would cost a pass over the whole line; this edit centres on
 // the font height alone, so the texts here keep their ink within it.
 TEST_F(LongLineEditTest, LooksLikeQLineEdit) {
+    if (RunningUnderWine()) {
+        // Both edits draw through Wine's font engine, whose Tahoma is wider and taller
+        // than Windows' own: the picture would show Wine, not the edit.
+        GTEST_SKIP() << "Wine draws Tahoma wider than Windows does";
+    }
     struct TLook {
         QString Text;
         int SelStart;

@@ -19,6 +19,7 @@
 
 #include "Application.h"
 #include "ExceptionBox.h"
+#include "UnderWine.h"
 #include "Unit1.h"
 
 namespace {
@@ -150,6 +151,12 @@ TEST_F(MainWindow, TextsAsWritten) {
 // With the form's font, the ink of one-line texts fits their labels, and wrapped texts
 // fit their labels' width and height.
 TEST_F(MainWindow, TextsFitTheirLabels) {
+    if (RunningUnderWine()) {
+        // Wine's Tahoma, drawn by Wine's font engine, is wider than Tahoma drawn by
+        // FreeType and than Windows' own Tahoma, so the labels (sized for it) clip its
+        // ink; and its bounding box is a pixel taller than its line height.
+        GTEST_SKIP() << "Wine draws Tahoma wider than Windows does";
+    }
     for (QLabel* Label : Form.findChildren<QLabel*>()) {
         if (Label->text().isEmpty()) continue;
         const QFontMetrics Metrics(Label->font());
