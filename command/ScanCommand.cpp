@@ -25,6 +25,10 @@ void TScanResultsBuilder::Add(const std::string& Folder) {
     FTexts.Lines.Append(Folder, '\n');
 }
 
+bool TScanResultsBuilder::WantsPathsBelow(const std::string& Folder) const {
+    return PassesExclusions(FFilterList, Folder);
+}
+
 TScanTexts TScanResultsBuilder::TakeTexts() {
     FTexts.Lines.DropLastByte();  // no empty line after the last folder
     return std::exchange(FTexts, TScanTexts{});
@@ -32,18 +36,6 @@ TScanTexts TScanResultsBuilder::TakeTexts() {
 
 TScanResults TScanResultsBuilder::TakeResults() {
     return Joined(TakeTexts());
-}
-
-TScanResults BuildScanResults(const TStringList& Folders, const std::string& FilterText) {
-    TScanResultsBuilder Builder(FilterText);
-    for (const std::string& Folder : Folders) Builder.Add(Folder);
-    return Builder.TakeResults();
-}
-
-TStringList ListFolders(const std::string& Folder, TScanObserver* Observer) {
-    TStringList FolderList;
-    ScanDirectory(Folder, true, &FolderList, "", "", true, Observer);
-    return FolderList;
 }
 
 TScanTexts RunScanCommandInPieces(const std::string& Folder, const std::string& FilterText,
