@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "FakeFileSearch.h"
@@ -307,6 +308,62 @@ TEST_F(ScanOverFake, SinkIsHandedWhatAListWouldHold) {
     TCollectingSink Nothing;
     ScanDirectory(P("missing"), true, Nothing, "", "", true);
     EXPECT_TRUE(Nothing.Paths.empty());
+}
+
+// Hears of every folder the scan could not read.
+class TNotReadFolders final : public TScanObserver {
+  public:
+    void FolderEntered(const std::string&, std::size_t) override {}
+    bool StopRequested() const override { return false; }
+    void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
+        Heard.push_back(Folder + " " + Reason);
+    }
+    TStringList Heard;
+};
+
+// Every folder that cannot be opened, or whose reading fails part-way, is told to the
+// observer with the layer's words for the reason, the typed folder included; reaching
+// the end of a folder's entries is no failure. The listing is what it is without an
+// observer.
+TEST(ScanDirectoryFaults, ObserverHearsOfEveryFolderThatCouldNotBeRead) {
+    struct TCase {
+        const char* Title;
+        std::function<void(TFakeFileSearch&)> Break;
+        TStringList Heard;
+    };
+    const std::string D(1, PathDelim);
+    const TCase Cases[] = {
+        {"Nothing", [](TFakeFileSearch&) {}, {}},
+        {"SubfolderNotOpened",
+         [](TFakeFileSearch& F) { F.FailStart("r/a/locked"); },
+         {P("r/a/locked") + D + " fake error 3"}},
+        {"TopFolderNotOpened",
+         [](TFakeFileSearch& F) { F.FailStart("r"); },
+         {P("r") + D + " fake error 3"}},
+        {"ReadingEndsPartWay",
+         [](TFakeFileSearch& F) { F.FailFetch("r/a", 3); },
+         {P("r/a") + D + " fake error 5"}},
+        {"Two",
+         [](TFakeFileSearch& F) {
+             F.FailStart("r/b");
+             F.FailFetch("r/a/locked", 2);
+         },
+         {P("r/a/locked") + D + " fake error 5", P("r/b") + D + " fake error 3"}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Title);
+        TFakeFileSearch Fake;
+        Fake.Folder("r/a/locked/inner");
+        Fake.Folder("r/a/open");
+        Fake.Folder("r/b/inner");
+        Case.Break(Fake);
+        TFileSearchOverride Use(Fake);
+        TNotReadFolders Observer;
+        TStringList Heard;
+        ScanDirectory("r", true, &Heard, "", "", true, &Observer);
+        EXPECT_EQ(Observer.Heard, Case.Heard);
+        EXPECT_EQ(Heard, ScanFolders("r"));
+    }
 }
 
 TEST_F(ScanOverFake, StopEndsTheScanAndClosesEveryEnumeration) {
