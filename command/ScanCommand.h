@@ -23,11 +23,16 @@ struct TScanTexts {
     TStringList NotInLine;
 };
 
+// Which of the texts a scan builds: both for the window; varnel-line prints only one,
+// and the other is left empty (with Lines, NotInLine is left empty too).
+enum class TScanTextsWanted { Both, Line, Lines };
+
 // Builds the results from folders given one at a time, in the scan's order: a scan hands
 // each folder on as it finds it, and no list of them all is ever held.
 class TScanResultsBuilder final : public TPathSink {
   public:
-    explicit TScanResultsBuilder(const std::string& FilterText);
+    explicit TScanResultsBuilder(const std::string& FilterText,
+                                 TScanTextsWanted Wanted = TScanTextsWanted::Both);
     void Add(const std::string& Folder) override;
     // A folder whose path, up to its final delimiter, holds an exclusion item: every
     // path below it holds the item too, so the scan need not read it.
@@ -38,6 +43,7 @@ class TScanResultsBuilder final : public TPathSink {
 
   private:
     const TStringList FFilterList;
+    const TScanTextsWanted FWanted;
     TScanTexts FTexts;
 };
 
@@ -48,6 +54,7 @@ class TScanResultsBuilder final : public TPathSink {
 // hold what was found until then. The window takes the texts in pieces (it converts
 // them a piece at a time); varnel-line takes them whole.
 TScanTexts RunScanCommandInPieces(const std::string& Folder, const std::string& FilterText,
-                                  TScanObserver* Observer = nullptr);
+                                  TScanObserver* Observer = nullptr,
+                                  TScanTextsWanted Wanted = TScanTextsWanted::Both);
 TScanResults RunScanCommand(const std::string& Folder, const std::string& FilterText,
                             TScanObserver* Observer = nullptr);

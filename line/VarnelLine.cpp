@@ -65,15 +65,20 @@ int Run(int Argc, char** Argv) {
         Complain("no such folder: " + ShownName(Options.Folder));
         return ExitNoFolder;
     } else {
+        // Only the text to be printed is built, and it is printed a piece at a time: it
+        // is tens of megabytes for a million folders.
         TUnreadableFolders Unreadable;
-        const TScanResults Results = RunScanCommand(Options.Folder, Options.Filter, &Unreadable);
+        TScanTexts Results =
+            RunScanCommandInPieces(Options.Folder, Options.Filter, &Unreadable,
+                                   Options.List ? TScanTextsWanted::Lines : TScanTextsWanted::Line);
         ScanFailed = Unreadable.Any();
         if (Options.List) {
             // Every folder, bytes as they are, one per line.
-            Write(stdout, Results.Lines);
-            if (!Results.Lines.empty()) Write(stdout, "\n");
+            const bool Any = !Results.Lines.Empty();
+            while (!Results.Lines.Empty()) Write(stdout, Results.Lines.TakeFront());
+            if (Any) Write(stdout, "\n");
         } else {
-            Write(stdout, Results.Line);
+            while (!Results.Line.Empty()) Write(stdout, Results.Line.TakeFront());
             Write(stdout, "\n");
             for (const std::string& Path : Results.NotInLine)
                 Complain("left out of the line, the name is not UTF-8: " + ShownName(Path));
