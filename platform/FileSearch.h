@@ -93,12 +93,11 @@ class TFileSearch {
     virtual bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) = 0;
     // True when Code, returned by FindFirst, FindFirstIn or FindNext, only says that the
     // folder has no more entries; every other code is a failure to read it.
-    virtual bool NoMoreEntries(int Code) const { return NativeNoMoreEntries(Code); }
+    virtual bool NoMoreEntries(int Code) const = 0;
     // The system's words for Code (UTF-8), as a message names the reason.
     virtual std::string ErrorText(int Code) const { return SystemErrorText(Code); }
 
   protected:
-    static bool NativeNoMoreEntries(int Code);
     static std::string SystemErrorText(int Code);
 };
 

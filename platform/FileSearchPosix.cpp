@@ -25,6 +25,9 @@
 namespace {
 
 constexpr int KOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// What ends a folder's entries: no errno value, so that a folder that has gone (ENOENT)
+// is not taken for one that has been read to its end.
+constexpr int KNoMoreEntries = -1;
 
 TFileId IdOf(const struct stat& St) {
     return {static_cast<std::uint64_t>(St.st_dev), static_cast<std::uint64_t>(St.st_ino)};
@@ -82,7 +85,7 @@ struct TFolder final : TFindHandle, TBudgetedFolder {
     // descriptor opened again when a folder inside had to be reached.
     std::vector<TEntry> Rest;
     std::size_t RestNext = 0;
-    int RestEnd = ENOENT;
+    int RestEnd = KNoMoreEntries;
     int HeldFd = -1;
     std::optional<TFileId> Id;  // taken from the descriptor when first needed
 };
@@ -162,12 +165,12 @@ unsigned AttributesOf(int DirFd, const TRawEntry& Entry) {
     }
 }
 
-// The next entry read from the folder itself that passes the masks; 0, ENOENT at the
-// end, or an errno value.
+// The next entry read from the folder itself that passes the masks; 0, KNoMoreEntries
+// at the end, or an errno value.
 int ReadFromFolder(TFolder& F, std::string& Name, unsigned& Attr) {
     for (;;) {
         TRawEntry Raw;
-        if (const int Error = F.Reader->Next(Raw)) return Error < 0 ? ENOENT : Error;
+        if (const int Error = F.Reader->Next(Raw)) return Error < 0 ? KNoMoreEntries : Error;
         if (!F.NameMask.empty() && ::fnmatch(F.NameMask.c_str(), Raw.Name, 0) != 0) continue;
         const unsigned EntryAttr = AttributesOf(F.Reader->Fd(), Raw);
         if (HeldBackByMask(EntryAttr, F.Mask)) continue;
@@ -231,6 +234,8 @@ class TPosixFileSearch final : public TFileSearch {
         Id = IdOf(St);
         return true;
     }
+
+    bool NoMoreEntries(int Code) const override { return Code == KNoMoreEntries; }
 
     bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
         TFolder* Folder = FolderOf(Rec);

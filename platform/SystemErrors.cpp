@@ -1,6 +1,4 @@
-// What the native layers' codes mean: their end of entries, and the system's words for
-// a code, in UTF-8 on every system.
-#include <cerrno>
+// The system's words for an error code of the native layers, in UTF-8 on every system.
 #include <string>
 #include <system_error>
 
@@ -9,16 +7,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
-
-bool TFileSearch::NativeNoMoreEntries(int Code) {
-#ifdef _WIN32
-    // FindNextFile ends with ERROR_NO_MORE_FILES; FindFirstFile on a folder that has not
-    // even "." (a drive's root) with ERROR_FILE_NOT_FOUND.
-    return Code == ERROR_NO_MORE_FILES || Code == ERROR_FILE_NOT_FOUND;
-#else
-    return Code == ENOENT;
-#endif
-}
 
 std::string TFileSearch::SystemErrorText(int Code) {
 #ifdef _WIN32

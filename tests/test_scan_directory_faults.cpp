@@ -10,8 +10,14 @@
 #include "ScanHelpers.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <iterator>
+#include <system_error>
 
 #include "HandleTree.h"
 #include "OpenFileLimit.h"
@@ -222,6 +228,109 @@ TEST(ScanDirectory, RenamingTheTreeDuringTheScanLosesNothing) {
     EXPECT_EQ(RelativeSorted(List, Tree.Path("r")),
               (TStringList{"a", "a/b", "a/b/c", "a/self", "a/up"}));
     EXPECT_TRUE(IsPostOrder(List));
+}
+
+// Renames the folder From when the scan enters a folder whose path ends with Deepest,
+// puts another folder under the old name holding a folder named "impostor", and then
+// hears what could not be read.
+class TRenameDeepDown final : public TScanObserver {
+  public:
+    TRenameDeepDown(std::string From, std::string To, std::string Deepest)
+        : FFrom(std::move(From)), FTo(std::move(To)), FDeepest(std::move(Deepest)) {}
+    void FolderEntered(const std::string& Folder, std::size_t) override {
+        if (Renamed) ++EnteredAfter;
+        if (Renamed || Folder.size() < FDeepest.size() ||
+            Folder.compare(Folder.size() - FDeepest.size(), FDeepest.size(), FDeepest) != 0)
+            return;
+        Renamed = std::rename(FFrom.c_str(), FTo.c_str()) == 0 &&
+                  ::mkdir(FFrom.c_str(), 0755) == 0 &&
+                  ::mkdir((FFrom + "/impostor").c_str(), 0755) == 0;
+    }
+    bool StopRequested() const override { return false; }
+    void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
+        NotRead.push_back(Folder);
+        Reasons.push_back(Reason);
+    }
+
+    bool Renamed = false;
+    int EnteredAfter = 0;
+    TStringList NotRead;
+    TStringList Reasons;
+
+  private:
+    std::string FFrom, FTo, FDeepest;
+};
+
+// Deeper than the open-file limit lets the whole descent stay open, a folder that had to
+// close and is renamed before a folder inside it is reached: exactly the contents of
+// the folders then reached through it are left out, each of those folders is told with
+// the system's reason, and the folder put in its place under the old name is never
+// listed.
+TEST(ScanDirectory, RenamingAClosedFolderDeepDownLosesOnlyWhatIsToldOf) {
+    TTempTree Tree;
+    constexpr std::size_t Levels = 100;
+    // Every level holds the folders a to h, made in that order; the chain goes on
+    // through the one the file system delivers in the middle (its order is the same for
+    // the same names made the same way), so that half of them are read after the
+    // descent. Each of the others holds a folder, so that what is not read shows.
+    std::vector<std::string> Letters;
+    for (char C = 'a'; C <= 'h'; ++C) Letters.push_back(std::string(1, C));
+    Tree.Folder("probe");
+    for (const std::string& Letter : Letters) Tree.Folder("probe/" + Letter);
+    std::string Chain;
+    {
+        const int Probe = ::open(Tree.Path("probe").c_str(), KTreeOpenFlags);
+        ASSERT_GE(Probe, 0);
+        const std::vector<std::string> Order = NamesIn(Probe);
+        ::close(Probe);
+        ASSERT_EQ(Order.size(), Letters.size());
+        Chain = Order[Order.size() / 2];
+    }
+    std::filesystem::remove_all(FsPath(Tree.Path("probe")));
+    {
+        int Fd = ::open(Tree.Root().c_str(), KTreeOpenFlags);
+        for (std::size_t I = 0; I < Levels && Fd >= 0; ++I) {
+            for (const std::string& Letter : Letters) {
+                ASSERT_EQ(::mkdirat(Fd, Letter.c_str(), 0755), 0);
+                if (Letter == Chain) continue;
+                const int Side = ::openat(Fd, Letter.c_str(), KTreeOpenFlags);
+                ASSERT_GE(Side, 0);
+                ASSERT_EQ(::mkdirat(Side, "inner", 0755), 0);
+                ::close(Side);
+            }
+            const int Child = ::openat(Fd, Chain.c_str(), KTreeOpenFlags);
+            ::close(Fd);
+            Fd = Child;
+        }
+        if (Fd >= 0) ::close(Fd);
+    }
+    const TStringList Before = FoldersByFind(Tree.Root());
+    std::string Deepest;
+    for (std::size_t I = 0; I < Levels; ++I) Deepest += "/" + Chain;
+    TRenameDeepDown Observer(Tree.Path(Chain), Tree.Path("moved"), Deepest + "/");
+    TStringList List;
+    {
+        TOpenFileLimit Limit(40);
+        ASSERT_TRUE(Limit.Set());
+        ScanDirectory(Tree.Root(), true, &List, "", "", true, &Observer);
+    }
+    ASSERT_TRUE(Observer.Renamed);
+    if (Observer.NotRead.empty() && Observer.EnteredAfter == 0)
+        GTEST_SKIP() << "this file system delivered every folder beside the chain before it";
+    for (const std::string& Path : List) EXPECT_EQ(Path.find("impostor"), std::string::npos);
+    TStringList Missing;
+    TStringList Sorted = List;
+    std::sort(Sorted.begin(), Sorted.end());
+    std::set_difference(Before.begin(), Before.end(), Sorted.begin(), Sorted.end(),
+                        std::back_inserter(Missing));
+    TStringList Told;
+    for (const std::string& Folder : Observer.NotRead) Told.push_back(Folder + "inner");
+    std::sort(Told.begin(), Told.end());
+    EXPECT_FALSE(Told.empty());
+    EXPECT_EQ(Missing, Told);
+    for (const std::string& Reason : Observer.Reasons)
+        EXPECT_EQ(Reason, std::generic_category().message(ESTALE));
+    RemoveBelow(Tree.Root());
 }
 
 TEST(ScanDirectory, FolderTextHoldingANulAddsNothing) {
