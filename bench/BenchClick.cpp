@@ -28,7 +28,7 @@
 #include "Application.h"
 #include "Fonts.h"
 #include "Interrupt.h"
-#include "ScanCommand.h"
+#include "FullScanResults.h"
 #include "TamoScanDirectory.h"
 #include "TempFolder.h"
 #include "TextBoundary.h"
@@ -146,7 +146,7 @@ TClickFigures OldClick(TMainForm& Form, const std::string& Folder) {
     Watch.Start();
     Clock.start();
     QTimer::singleShot(0, [&] {
-        const TScanResults Results = BuildScanResults(ListFolders(Folder), "");
+        const TScanResults Results = ResultsOfFolderList(ListEveryFolder(Folder), "");
         Form.TypeLibEdit->setText(FromText(Results.Line));
         Form.ScanResultMemo->setPlainText(FromText(Results.Lines));
         Form.repaint();

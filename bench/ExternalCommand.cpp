@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 
 #include "UniqueFd.h"
@@ -101,4 +103,49 @@ std::optional<std::size_t> CountOutputLines(const std::vector<std::string>& Argv
     const std::size_t Lines = CountLines(ReadEnd.Get());
     WaitFor(*Pid);
     return Lines;
+}
+
+TProcessTimes RunTimed(const std::vector<std::string>& Argv) {
+    TFileActions Actions;
+    Actions.OutputToNull();
+    const auto Start = std::chrono::steady_clock::now();
+    const auto Pid = Spawn(Argv, Actions);
+    if (!Pid) ThrowError(ENOENT, "spawn " + Argv[0]);
+    int Status = 0;
+    struct rusage Usage {};
+    while (::wait4(*Pid, &Status, 0, &Usage) < 0)
+        if (errno != EINTR) ThrowError(errno, "wait4");
+    const auto Ms = [](const struct timeval& Time) {
+        return static_cast<double>(Time.tv_sec) * 1e3 + static_cast<double>(Time.tv_usec) / 1e3;
+    };
+    TProcessTimes Times;
+    Times.WallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+    Times.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+    Times.UserMs = Ms(Usage.ru_utime);
+    Times.SystemMs = Ms(Usage.ru_stime);
+    return Times;
+}
+
+std::string CaptureOutput(const std::vector<std::string>& Argv) {
+    int Ends[2];
+    if (::pipe2(Ends, O_CLOEXEC) != 0) ThrowError(errno, "pipe");
+    TUniqueFd ReadEnd(Ends[0]);
+    TUniqueFd WriteEnd(Ends[1]);
+    TFileActions Actions;
+    Actions.OutputTo(WriteEnd.Get());
+    const auto Pid = Spawn(Argv, Actions);
+    if (!Pid) ThrowError(ENOENT, "spawn " + Argv[0]);
+    WriteEnd.Reset();
+    std::string Output;
+    char Buffer[64 * 1024];
+    for (;;) {
+        const ssize_t Got = ::read(ReadEnd.Get(), Buffer, sizeof Buffer);
+        if (Got == 0) break;
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got < 0) ThrowError(errno, "read pipe");
+        Output.append(Buffer, static_cast<std::size_t>(Got));
+    }
+    WaitFor(*Pid);
+    return Output;
 }

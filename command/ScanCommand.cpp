@@ -13,16 +13,22 @@ TScanResults Joined(TScanTexts Texts) {
 
 }  // namespace
 
-TScanResultsBuilder::TScanResultsBuilder(const std::string& FilterText)
-    : FFilterList(ExclusionList(FilterText)) {}
+TScanResultsBuilder::TScanResultsBuilder(const std::string& FilterText, TScanTextsWanted Wanted)
+    : FFilterList(ExclusionList(FilterText)), FWanted(Wanted) {}
 
 void TScanResultsBuilder::Add(const std::string& Folder) {
     if (!PassesExclusions(FFilterList, Folder)) return;
-    if (IsUtf8(Folder))
-        FTexts.Line.Append(TrimmedBlanks(Folder), ';');
-    else
-        FTexts.NotInLine.push_back(Folder);
-    FTexts.Lines.Append(Folder, '\n');
+    if (FWanted != TScanTextsWanted::Lines) {
+        if (IsUtf8(Folder))
+            FTexts.Line.Append(TrimmedBlanks(Folder), ';');
+        else
+            FTexts.NotInLine.push_back(Folder);
+    }
+    if (FWanted != TScanTextsWanted::Line) FTexts.Lines.Append(Folder, '\n');
+}
+
+bool TScanResultsBuilder::WantsPathsBelow(const std::string& Folder) const {
+    return PassesExclusions(FFilterList, Folder);
 }
 
 TScanTexts TScanResultsBuilder::TakeTexts() {
@@ -34,21 +40,9 @@ TScanResults TScanResultsBuilder::TakeResults() {
     return Joined(TakeTexts());
 }
 
-TScanResults BuildScanResults(const TStringList& Folders, const std::string& FilterText) {
-    TScanResultsBuilder Builder(FilterText);
-    for (const std::string& Folder : Folders) Builder.Add(Folder);
-    return Builder.TakeResults();
-}
-
-TStringList ListFolders(const std::string& Folder, TScanObserver* Observer) {
-    TStringList FolderList;
-    ScanDirectory(Folder, true, &FolderList, "", "", true, Observer);
-    return FolderList;
-}
-
 TScanTexts RunScanCommandInPieces(const std::string& Folder, const std::string& FilterText,
-                                  TScanObserver* Observer) {
-    TScanResultsBuilder Builder(FilterText);
+                                  TScanObserver* Observer, TScanTextsWanted Wanted) {
+    TScanResultsBuilder Builder(FilterText, Wanted);
     ScanDirectory(Folder, true, Builder, "", "", true, Observer);
     return Builder.TakeTexts();
 }

@@ -23,33 +23,38 @@ struct TScanTexts {
     TStringList NotInLine;
 };
 
+// Which of the texts a scan builds: both for the window; varnel-line prints only one,
+// and the other is left empty (with Lines, NotInLine is left empty too).
+enum class TScanTextsWanted { Both, Line, Lines };
+
 // Builds the results from folders given one at a time, in the scan's order: a scan hands
 // each folder on as it finds it, and no list of them all is ever held.
 class TScanResultsBuilder final : public TPathSink {
   public:
-    explicit TScanResultsBuilder(const std::string& FilterText);
+    explicit TScanResultsBuilder(const std::string& FilterText,
+                                 TScanTextsWanted Wanted = TScanTextsWanted::Both);
     void Add(const std::string& Folder) override;
+    // A folder whose path, up to its final delimiter, holds an exclusion item: every
+    // path below it holds the item too, so the scan need not read it.
+    bool WantsPathsBelow(const std::string& Folder) const override;
     // What has been built; the builder starts again empty.
     TScanTexts TakeTexts();
     TScanResults TakeResults();
 
   private:
     const TStringList FFilterList;
+    const TScanTextsWanted FWanted;
     TScanTexts FTexts;
 };
 
-// The results for Folders (a scan's output) under the filter text FilterText.
-TScanResults BuildScanResults(const TStringList& Folders, const std::string& FilterText);
-
-// Every folder below Folder, as the Scan command lists them. Observer, when given, follows
-// the scan and may stop it; a stopped scan's list holds what was found until then.
-TStringList ListFolders(const std::string& Folder, TScanObserver* Observer = nullptr);
-
-// Scans every folder below Folder and builds the results as the folders are found.
-// Folder must name an existing folder; the caller checks it first. Observer, when given,
-// follows the scan and may stop it; a stopped scan's results hold what was found until
-// then.
+// Scans every folder below Folder and builds the results as the folders are found; a
+// folder whose path holds an exclusion item is not read. Folder must name an existing
+// folder; the caller checks it first. Observer, when given, follows the scan, hears of
+// every folder that could not be read and may stop the scan; a stopped scan's results
+// hold what was found until then. The window takes the texts in pieces (it converts
+// them a piece at a time); varnel-line takes them whole.
 TScanTexts RunScanCommandInPieces(const std::string& Folder, const std::string& FilterText,
-                                  TScanObserver* Observer = nullptr);
+                                  TScanObserver* Observer = nullptr,
+                                  TScanTextsWanted Wanted = TScanTextsWanted::Both);
 TScanResults RunScanCommand(const std::string& Folder, const std::string& FilterText,
                             TScanObserver* Observer = nullptr);

@@ -1,6 +1,8 @@
 #include "Utf8Text.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -35,8 +37,18 @@ std::size_t SequenceLength(const std::string& Text, std::size_t At) {
 }  // namespace
 
 bool IsUtf8(const std::string& Text) {
+    constexpr std::uint64_t KHighBits = 0x8080808080808080u;
     for (std::size_t At = 0; At < Text.size();) {
-        // ASCII runs are the common case: skip them a byte at a time without the table.
+        // ASCII runs are the common case (most paths are ASCII throughout): skip them
+        // eight bytes at a time, then a byte at a time, without the table.
+        std::uint64_t Eight;
+        if (Text.size() - At >= sizeof Eight) {
+            std::memcpy(&Eight, Text.data() + At, sizeof Eight);
+            if ((Eight & KHighBits) == 0) {
+                At += sizeof Eight;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(Text[At]) < 0x80) {
             ++At;
             continue;

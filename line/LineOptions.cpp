@@ -13,8 +13,11 @@ const char* const LineUsage =
     "  --version      print the version\n"
     "  --             ends the options: FOLDER may then begin with '-'\n"
     "\n"
-    "Exit status: 0 done, 1 the scan or the output failed, 2 FOLDER is not a\n"
-    "folder, 64 wrong usage.\n";
+    "A folder that cannot be read is named on standard error with the reason;\n"
+    "everything else is still printed, and the exit status is then 1.\n"
+    "\n"
+    "Exit status: 0 done, 1 a folder could not be read or the scan or the output\n"
+    "failed, 2 FOLDER is not a folder, 64 wrong usage.\n";
 
 bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Options,
                       std::string& Error) {

@@ -1,5 +1,6 @@
 // varnel-line: the library path line of Varnel's window, for build scripts.
 
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -31,9 +32,26 @@ void Complain(const std::string& Message) {
     Write(stderr, "varnel-line: " + Message + "\n");
 }
 
+// Names on standard error every folder the scan could not read, as it meets them, and
+// remembers that there was one: the line then lacks what is inside it.
+class TUnreadableFolders final : public TScanObserver {
+  public:
+    void FolderEntered(const std::string&, std::size_t) override {}
+    bool StopRequested() const override { return false; }
+    void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
+        Complain("cannot read " + ShownName(Folder) + ": " + Reason);
+        FAny = true;
+    }
+    bool Any() const { return FAny; }
+
+  private:
+    bool FAny = false;
+};
+
 int Run(int Argc, char** Argv) {
     TLineOptions Options;
     std::string Error;
+    bool ScanFailed = false;  // a folder could not be read: what is printed is incomplete
     if (!ParseLineOptions(ProgramArguments(Argc, Argv), Options, Error)) {
         Complain(Error);
         Write(stderr, LineUsage);
@@ -47,13 +65,20 @@ int Run(int Argc, char** Argv) {
         Complain("no such folder: " + ShownName(Options.Folder));
         return ExitNoFolder;
     } else {
-        const TScanResults Results = RunScanCommand(Options.Folder, Options.Filter);
+        // Only the text to be printed is built, and it is printed a piece at a time: it
+        // is tens of megabytes for a million folders.
+        TUnreadableFolders Unreadable;
+        TScanTexts Results =
+            RunScanCommandInPieces(Options.Folder, Options.Filter, &Unreadable,
+                                   Options.List ? TScanTextsWanted::Lines : TScanTextsWanted::Line);
+        ScanFailed = Unreadable.Any();
         if (Options.List) {
             // Every folder, bytes as they are, one per line.
-            Write(stdout, Results.Lines);
-            if (!Results.Lines.empty()) Write(stdout, "\n");
+            const bool Any = !Results.Lines.Empty();
+            while (!Results.Lines.Empty()) Write(stdout, Results.Lines.TakeFront());
+            if (Any) Write(stdout, "\n");
         } else {
-            Write(stdout, Results.Line);
+            while (!Results.Line.Empty()) Write(stdout, Results.Line.TakeFront());
             Write(stdout, "\n");
             for (const std::string& Path : Results.NotInLine)
                 Complain("left out of the line, the name is not UTF-8: " + ShownName(Path));
@@ -63,7 +88,7 @@ int Run(int Argc, char** Argv) {
         Complain("cannot write the output");
         return ExitFailed;
     }
-    return ExitDone;
+    return ScanFailed ? ExitFailed : ExitDone;
 }
 
 }  // namespace

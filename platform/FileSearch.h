@@ -91,6 +91,14 @@ class TFileSearch {
     // Identity of the folder Rec enumerates, taken from the enumeration itself where the
     // system allows, so that it is the folder being listed even when paths change.
     virtual bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) = 0;
+    // True when Code, returned by FindFirst, FindFirstIn or FindNext, only says that the
+    // folder has no more entries; every other code is a failure to read it.
+    virtual bool NoMoreEntries(int Code) const = 0;
+    // The system's words for Code (UTF-8), as a message names the reason.
+    virtual std::string ErrorText(int Code) const { return SystemErrorText(Code); }
+
+  protected:
+    static std::string SystemErrorText(int Code);
 };
 
 // The operating system's own layer.

@@ -1,17 +1,16 @@
 // The file-search layer on POSIX systems. Only a folder given by path is opened by its
 // path; every folder found inside an enumeration is opened relative to that
 // enumeration's descriptor (openat), so no path is walked again and no path is too
-// long. Open enumerations stay below the process's open-file limit: near it, the
-// oldest one reads its remaining entries whole and gives its descriptor back, and is
-// opened again through its parents only when a folder inside it is still to be opened.
+// long. Open enumerations stay below the process's open-file limit (DescriptorBudget.h):
+// near it, the oldest one reads its remaining entries whole and gives its descriptor
+// back, and is opened again through its parents only when a folder inside it is still
+// to be opened.
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <memory>
@@ -19,28 +18,36 @@
 #include <string>
 #include <vector>
 
+#include "DescriptorBudget.h"
 #include "DirReader.h"
 #include "FileSearch.h"
 
 namespace {
 
 constexpr int KOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-// Descriptors left to the rest of the process below its limit.
-constexpr std::size_t KReservedDescriptors = 64;
+// What ends a folder's entries: no errno value, so that a folder that has gone (ENOENT)
+// is not taken for one that has been read to its end.
+constexpr int KNoMoreEntries = -1;
 
 TFileId IdOf(const struct stat& St) {
     return {static_cast<std::uint64_t>(St.st_dev), static_cast<std::uint64_t>(St.st_ino)};
 }
 
-class TDescriptorBudget;
+// The folders of one thread that hold a descriptor.
+TDescriptorBudget& Budget() {
+    thread_local TDescriptorBudget ThreadBudget(TDescriptorBudget::AllowedUnderLimit());
+    return ThreadBudget;
+}
 
 struct TEntry {
     std::string Name;
     unsigned Attr;
 };
 
+int ReadFromFolder(struct TFolder& F, std::string& Name, unsigned& Attr);
+
 // One folder being enumerated: the handle of its search record.
-struct TFolder final : TFindHandle {
+struct TFolder final : TFindHandle, TBudgetedFolder {
     TFolder(const TFileSearch& Layer, TFolder* Parent, std::string Name, unsigned Mask,
             std::string NameMask)
         : TFindHandle(Layer),
@@ -58,6 +65,11 @@ struct TFolder final : TFindHandle {
 
     int Fd() const { return Reader ? Reader->Fd() : HeldFd; }
 
+    int Descriptor() const override { return Fd(); }
+    TBudgetedFolder* OpenedFrom() const override { return Parent; }
+    void GiveBack() override;
+    int Reopen(int Base) override;
+
     // The folder it was opened from; null when opened by path, or once that folder's
     // enumeration has been closed (it can then no longer be reached through it).
     TFolder* Parent;
@@ -69,68 +81,14 @@ struct TFolder final : TFindHandle {
     unsigned Mask;
     std::string NameMask;                // empty when every name matches
     std::unique_ptr<TDirReader> Reader;  // while entries come straight from the folder
-    // After a release: the entries read ahead, what ended them, and a descriptor opened
-    // again when a folder inside had to be reached.
+    // After giving its descriptor back: the entries read ahead, what ended them, and a
+    // descriptor opened again when a folder inside had to be reached.
     std::vector<TEntry> Rest;
     std::size_t RestNext = 0;
-    int RestEnd = ENOENT;
+    int RestEnd = KNoMoreEntries;
     int HeldFd = -1;
     std::optional<TFileId> Id;  // taken from the descriptor when first needed
-
-    // Place among the descriptor holders of the thread's budget.
-    TDescriptorBudget* Budget = nullptr;
-    TFolder* Older = nullptr;
-    TFolder* Newer = nullptr;
 };
-
-// The folders of one thread that hold a descriptor, oldest first.
-class TDescriptorBudget {
-  public:
-    TDescriptorBudget() { Refresh(); }
-
-    // Reads the process's limit again (it may have been changed since).
-    void Refresh() {
-        struct rlimit Limit;
-        std::size_t Soft = 1 << 20;
-        if (::getrlimit(RLIMIT_NOFILE, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY)
-            Soft = static_cast<std::size_t>(Limit.rlim_cur);
-        FAllowed = std::max<std::size_t>(Soft - std::min(KReservedDescriptors, Soft / 4), 2);
-    }
-
-    void Add(TFolder& F) {
-        F.Budget = this;
-        F.Older = FNewest;
-        F.Newer = nullptr;
-        (FNewest ? FNewest->Newer : FOldest) = &F;
-        FNewest = &F;
-        ++FCount;
-    }
-    void Remove(TFolder& F) {
-        (F.Older ? F.Older->Newer : FOldest) = F.Newer;
-        (F.Newer ? F.Newer->Older : FNewest) = F.Older;
-        F.Budget = nullptr;
-        --FCount;
-    }
-
-    // Makes room for one more descriptor; Keep keeps its own.
-    void MakeRoom(const TFolder* Keep) {
-        while (FCount >= FAllowed && ReleaseOldest(Keep)) {
-        }
-    }
-    // False when no folder but Keep holds a descriptor.
-    bool ReleaseOldest(const TFolder* Keep);
-
-  private:
-    TFolder* FOldest = nullptr;
-    TFolder* FNewest = nullptr;
-    std::size_t FCount = 0;
-    std::size_t FAllowed = 0;
-};
-
-TDescriptorBudget& Budget() {
-    thread_local TDescriptorBudget ThreadBudget;
-    return ThreadBudget;
-}
 
 TFolder::~TFolder() {
     for (TFolder* Child = FirstChild; Child; Child = Child->NextSibling) Child->Parent = nullptr;
@@ -138,8 +96,44 @@ TFolder::~TFolder() {
         (PrevSibling ? PrevSibling->NextSibling : Parent->FirstChild) = NextSibling;
         if (NextSibling) NextSibling->PrevSibling = PrevSibling;
     }
-    if (Budget) Budget->Remove(*this);
     if (HeldFd >= 0) ::close(HeldFd);
+}
+
+// What is left to read is read now, and the folder's identity is kept so that opening it
+// again can be checked.
+void TFolder::GiveBack() {
+    if (Reader) {
+        std::string EntryName;
+        unsigned Attr = 0;
+        int End;
+        while ((End = ReadFromFolder(*this, EntryName, Attr)) == 0)
+            Rest.push_back({EntryName, Attr});
+        RestEnd = End;
+        struct stat St;
+        if (!Id && ::fstat(Reader->Fd(), &St) == 0) Id = IdOf(St);
+        Reader.reset();
+    } else if (HeldFd >= 0) {
+        ::close(HeldFd);
+        HeldFd = -1;
+    }
+}
+
+int TFolder::Reopen(int Base) {
+    if (!Id || (!ByPath && Base < 0)) {
+        errno = ESTALE;
+        return -1;
+    }
+    const int Opened =
+        ByPath ? ::open(Name.c_str(), KOpenFlags) : ::openat(Base, Name.c_str(), KOpenFlags);
+    if (Opened < 0) return -1;
+    struct stat St;
+    if (::fstat(Opened, &St) != 0 || !(IdOf(St) == *Id)) {
+        ::close(Opened);
+        errno = ESTALE;  // renamed or replaced meanwhile: not the folder that was listed
+        return -1;
+    }
+    HeldFd = Opened;
+    return Opened;
 }
 
 // The attribute bits of an entry; links and unknown types are resolved with one stat
@@ -171,12 +165,12 @@ unsigned AttributesOf(int DirFd, const TRawEntry& Entry) {
     }
 }
 
-// The next entry read from the folder itself that passes the masks; 0, ENOENT at the
-// end, or an errno value.
+// The next entry read from the folder itself that passes the masks; 0, KNoMoreEntries
+// at the end, or an errno value.
 int ReadFromFolder(TFolder& F, std::string& Name, unsigned& Attr) {
     for (;;) {
         TRawEntry Raw;
-        if (const int Error = F.Reader->Next(Raw)) return Error < 0 ? ENOENT : Error;
+        if (const int Error = F.Reader->Next(Raw)) return Error < 0 ? KNoMoreEntries : Error;
         if (!F.NameMask.empty() && ::fnmatch(F.NameMask.c_str(), Raw.Name, 0) != 0) continue;
         const unsigned EntryAttr = AttributesOf(F.Reader->Fd(), Raw);
         if (HeldBackByMask(EntryAttr, F.Mask)) continue;
@@ -193,83 +187,6 @@ int NextEntry(TFolder& F, TSearchRec& Rec) {
     Rec.Name = std::move(Entry.Name);
     Rec.Attr = Entry.Attr;
     return 0;
-}
-
-// Gives F's descriptor back: what is left to read is read now, and its identity is
-// kept so that opening it again can be checked.
-void Release(TFolder& F) {
-    if (F.Reader) {
-        std::string Name;
-        unsigned Attr = 0;
-        int End;
-        while ((End = ReadFromFolder(F, Name, Attr)) == 0) F.Rest.push_back({Name, Attr});
-        F.RestEnd = End;
-        struct stat St;
-        if (!F.Id && ::fstat(F.Reader->Fd(), &St) == 0) F.Id = IdOf(St);
-        F.Reader.reset();
-    } else if (F.HeldFd >= 0) {
-        ::close(F.HeldFd);
-        F.HeldFd = -1;
-    }
-    if (F.Budget) F.Budget->Remove(F);
-}
-
-bool TDescriptorBudget::ReleaseOldest(const TFolder* Keep) {
-    for (TFolder* F = FOldest; F; F = F->Newer) {
-        if (F == Keep) continue;
-        Release(*F);
-        return true;
-    }
-    return false;
-}
-
-// Open() with room made for its descriptor first, and made again when the process has
-// none left; Keep's descriptor (the one opened from) stays. A descriptor, or -1 and
-// errno.
-template <class TOpen>
-int OpenWithRoom(TOpen Open, const TFolder* Keep) {
-    Budget().MakeRoom(Keep);
-    for (;;) {
-        const int Fd = Open();
-        if (Fd >= 0 || (errno != EMFILE && errno != ENFILE)) return Fd;
-        if (!Budget().ReleaseOldest(Keep)) {
-            errno = EMFILE;
-            return -1;
-        }
-    }
-}
-
-// A descriptor of F's folder: its own, or, after a release, the folder opened again
-// from its parent (or by its path) and checked to be the same folder. -1 and errno when
-// that fails.
-int DescriptorOf(TFolder& F) {
-    if (F.Fd() >= 0) return F.Fd();
-    if (!F.Id) {
-        errno = ESTALE;
-        return -1;
-    }
-    int Fd;
-    if (F.ByPath) {
-        Fd = OpenWithRoom([&F] { return ::open(F.Name.c_str(), KOpenFlags); }, nullptr);
-    } else if (!F.Parent) {
-        errno = ESTALE;
-        return -1;
-    } else {
-        const int Base = DescriptorOf(*F.Parent);
-        if (Base < 0) return -1;
-        Fd = OpenWithRoom([&F, Base] { return ::openat(Base, F.Name.c_str(), KOpenFlags); },
-                          F.Parent);
-    }
-    if (Fd < 0) return -1;
-    struct stat St;
-    if (::fstat(Fd, &St) != 0 || !(IdOf(St) == *F.Id)) {
-        ::close(Fd);
-        errno = ESTALE;  // renamed or replaced meanwhile: not the folder that was listed
-        return -1;
-    }
-    F.HeldFd = Fd;
-    Budget().Add(F);
-    return Fd;
 }
 
 class TPosixFileSearch final : public TFileSearch {
@@ -289,9 +206,9 @@ class TPosixFileSearch final : public TFileSearch {
         const std::string Folder = Slash == std::string::npos ? "." : Pattern.substr(0, Slash + 1);
         std::string NameMask = Pattern.substr(Slash == std::string::npos ? 0 : Slash + 1);
         if (NameMask == "*" || NameMask == "*.*") NameMask.clear();
-        Budget().Refresh();
-        const int Fd =
-            OpenWithRoom([&Folder] { return ::open(Folder.c_str(), KOpenFlags); }, nullptr);
+        Budget().SetAllowed(TDescriptorBudget::AllowedUnderLimit());  // the limit may change
+        const int Fd = Budget().OpenWithRoom(
+            [&Folder] { return ::open(Folder.c_str(), KOpenFlags); }, nullptr);
         if (Fd < 0) return errno;
         return Start(std::make_unique<TFolder>(*this, nullptr, Folder, Attr, std::move(NameMask)),
                      Fd, Rec);
@@ -318,6 +235,8 @@ class TPosixFileSearch final : public TFileSearch {
         return true;
     }
 
+    bool NoMoreEntries(int Code) const override { return Code == KNoMoreEntries; }
+
     bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
         TFolder* Folder = FolderOf(Rec);
         if (!Folder) return false;
@@ -337,9 +256,9 @@ class TPosixFileSearch final : public TFileSearch {
 
     int OpenIn(TFolder& Above, const std::string& Name, unsigned Attr, TSearchRec& Rec) {
         if (Name.empty() || HoldsNul(Name) || Name.find('/') != std::string::npos) return EINVAL;
-        const int Base = DescriptorOf(Above);
+        const int Base = Budget().DescriptorOf(Above);
         if (Base < 0) return errno;
-        const int Fd = OpenWithRoom(
+        const int Fd = Budget().OpenWithRoom(
             [&Name, Base] { return ::openat(Base, Name.c_str(), KOpenFlags); }, &Above);
         if (Fd < 0) return errno;
         return Start(std::make_unique<TFolder>(*this, &Above, Name, Attr, std::string()), Fd, Rec);

@@ -155,6 +155,12 @@ class TWin32FileSearch final : public TFileSearch {
 
     // The find functions give no handle of the folder: its identity is looked up once
     // by its path, when first asked for.
+    // FindNextFile ends with ERROR_NO_MORE_FILES; FindFirstFile on a folder that has not
+    // even "." (a drive's root) with ERROR_FILE_NOT_FOUND.
+    bool NoMoreEntries(int Code) const override {
+        return Code == ERROR_NO_MORE_FILES || Code == ERROR_FILE_NOT_FOUND;
+    }
+
     bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
         TWin32FindHandle* E = HandleOf(Rec);
         if (!E) return false;

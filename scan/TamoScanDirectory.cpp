@@ -52,9 +52,13 @@ class TScan {
     // Root is the normalised folder path: it ends with the delimiter.
     void Run(const std::string& Root) {
         FPath = Root;
+        if (!FSink.WantsPathsBelow(FPath)) return;
         if (FObserver) FObserver->FolderEntered(FPath, FListed);
         TSearchRec Rec;
-        if (FLayer.FindFirst(FPath + "*.*", faAnyFile, Rec) != 0) return;
+        if (const int Error = FLayer.FindFirst(FPath + "*.*", faAnyFile, Rec)) {
+            NotRead(FPath, Error);
+            return;
+        }
         FStack.push_back({std::move(Rec), FPath.size()});
         while (!FStack.empty()) {
             if (FObserver && FObserver->StopRequested()) return;
@@ -73,18 +77,29 @@ class TScan {
     }
 
     // Opens the folder of Frame's entry from Frame's enumeration and makes it the top of
-    // the descent; false when it cannot be opened or must not be entered.
+    // the descent; false when it cannot be opened or must not be entered. A folder below
+    // which the sink wants nothing is not even opened.
     bool Descend(TFrame& Frame) {
         FPath.append(Frame.Rec.Name).push_back(PathDelim);
-        if (FObserver) FObserver->FolderEntered(FPath, FListed);
-        TSearchRec Child;
-        if (FLayer.FindFirstIn(Frame.Rec, Frame.Rec.Name, faAnyFile, Child) == 0 &&
-            (!(Frame.Rec.Attr & faSymLink) || !LeadsBackUp(Child))) {
-            FStack.push_back({std::move(Child), FPath.size()});  // Frame is gone from here
-            return true;
+        if (FSink.WantsPathsBelow(FPath)) {
+            if (FObserver) FObserver->FolderEntered(FPath, FListed);
+            TSearchRec Child;
+            const int Error = FLayer.FindFirstIn(Frame.Rec, Frame.Rec.Name, faAnyFile, Child);
+            if (Error == 0 && (!(Frame.Rec.Attr & faSymLink) || !LeadsBackUp(Child))) {
+                FStack.push_back({std::move(Child), FPath.size()});  // Frame is gone from here
+                return true;
+            }
+            if (Error) NotRead(FPath, Error);
         }
         FPath.resize(Frame.PathLength);
         return false;
+    }
+
+    // Tells the observer that Folder could not be read, unless Error only marks the end
+    // of its entries.
+    void NotRead(const std::string& Folder, int Error) {
+        if (FObserver && !FLayer.NoMoreEntries(Error))
+            FObserver->FolderNotRead(Folder, FLayer.ErrorText(Error));
     }
 
     // True when the folder that a link opened is on the current descent (going in would
@@ -104,7 +119,8 @@ class TScan {
     // Moves the top frame to its next entry; a frame that is done goes, and its folder,
     // the entry its parent stands on, is considered.
     void Advance() {
-        while (FLayer.FindNext(FStack.back().Rec) != 0) {
+        while (const int Error = FLayer.FindNext(FStack.back().Rec)) {
+            NotRead(FPath, Error);  // the path is the top folder's here
             FStack.pop_back();
             if (FStack.empty()) return;
             FPath.resize(FStack.back().PathLength);

@@ -14,6 +14,10 @@ class TScanObserver {
     virtual void FolderEntered(const std::string& Folder, std::size_t Listed) = 0;
     // Polled between entries; true ends the scan at once, keeping what was appended.
     virtual bool StopRequested() const = 0;
+    // Folder (its path with the final delimiter, as FolderEntered has it) could not be
+    // read, or its reading ended early; Reason is the system's word for why. What was
+    // read of it stays. Ignored unless overridden: the scan itself reports nothing.
+    virtual void FolderNotRead(const std::string& /*Folder*/, const std::string& /*Reason*/) {}
 };
 
 // Takes the paths a scan finds, one at a time, in the scan's order: a scan that hands its
@@ -23,20 +27,25 @@ class TPathSink {
     virtual ~TPathSink() = default;
     // Path is valid during the call only.
     virtual void Add(const std::string& Path) = 0;
+    // False when the sink would drop every path below Folder (given with its final
+    // delimiter): the scan then neither reads that folder nor hands on anything from
+    // below it. The folder's own path is still handed on. Asked of the top folder too.
+    virtual bool WantsPathsBelow(const std::string& /*Folder*/) const { return true; }
 };
 
 // Appends to List the paths of the entries of the folder Path: every subtree before
 // its folder (depth-first post-order), entries in the order the file system delivers
 // them, each path the folder plus one delimiter plus the entry's name. Empty
-// Extension or FileName mean no restriction. Reports nothing: what cannot be read
-// contributes nothing. Uses the file-search layer in force. Observer, when given, is
-// told of every folder read and may stop the scan.
+// Extension or FileName mean no restriction. What cannot be read contributes nothing;
+// only Observer hears of it. Uses the file-search layer in force. Observer, when given,
+// is told of every folder read and may stop the scan.
 void ScanDirectory(const std::string& Path, bool Recursive, TStringList* List,
                    const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
                    TScanObserver* Observer = nullptr);
 
 // The same scan, handing every path to Sink instead of appending it to a list; Listed, as
-// the observer hears it, counts the paths handed on.
+// the observer hears it, counts the paths handed on. A folder below which Sink wants
+// nothing is not read.
 void ScanDirectory(const std::string& Path, bool Recursive, TPathSink& Sink,
                    const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
                    TScanObserver* Observer = nullptr);

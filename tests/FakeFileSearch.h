@@ -40,6 +40,9 @@ class TFakeFileSearch final : public TFileSearch {
 
     int OpenEnumerations() const { return FOpen; }
     int Started() const { return FStarted; }
+    // Every folder whose enumeration started, resolved, with its final delimiter, in
+    // the order they were started.
+    const std::vector<std::string>& StartedFolders() const { return FStartedFolders; }
 
     bool DirectoryExists(const std::string& Path) override {
         return !HoldsNul(Path) && FFolders.count(Resolve(WithDelim(Path))) != 0;
@@ -77,11 +80,16 @@ class TFakeFileSearch final : public TFileSearch {
         return E && !FFailIdentity.count(E->Folder) && IdOfFolder(E->Folder, Id);
     }
 
+    bool NoMoreEntries(int Code) const override { return Code == KNoMoreEntries; }
+    // Texts of its own, the same on every system, so that tests can expect them.
+    std::string ErrorText(int Code) const override { return "fake error " + std::to_string(Code); }
+
   private:
     // Deeper than this, folders cannot be opened: a descent through links that never
     // ended would show as output, not as a hang.
     static constexpr long KMaxDepth = 12;
     static constexpr int KInvalidName = 123;
+    static constexpr int KNoMoreEntries = 18;
 
     struct TEntry {
         std::string Name;
@@ -104,6 +112,7 @@ class TFakeFileSearch final : public TFileSearch {
         if (!FFolders.count(Folder) || FFailStart.count(Folder)) return 3;
         auto Handle = std::make_unique<TFakeHandle>(*this, Folder, Depth, FOpen);
         ++FStarted;
+        FStartedFolders.push_back(Folder);
         const int Result = Deliver(*Handle, Rec);
         if (Result == 0) Rec.FindHandle = std::move(Handle);
         return Result;
@@ -161,7 +170,7 @@ class TFakeFileSearch final : public TFileSearch {
         if (auto It = FFailFetch.find(E.Folder); It != FFailFetch.end() && It->second == N)
             return 5;
         const auto& Entries = FFolders.at(E.Folder);
-        if (N >= Entries.size()) return 18;
+        if (N >= Entries.size()) return KNoMoreEntries;
         Rec.Name = Entries[N].Name;
         Rec.Attr = Entries[N].Attr;
         return 0;
@@ -176,4 +185,5 @@ class TFakeFileSearch final : public TFileSearch {
     bool FPathIdentityFails = false;
     int FOpen = 0;
     int FStarted = 0;
+    std::vector<std::string> FStartedFolders;
 };

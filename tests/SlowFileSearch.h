@@ -39,6 +39,8 @@ class TSlowFileSearch final : public TFileSearch {
     bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
         return FInner.FolderIdOf(Rec, Id);
     }
+    bool NoMoreEntries(int Code) const override { return FInner.NoMoreEntries(Code); }
+    std::string ErrorText(int Code) const override { return FInner.ErrorText(Code); }
 
   private:
     // One read: counted as it starts, then the delay.

@@ -234,6 +234,51 @@ TEST(FileSearchLayer, MoreOpenEnumerationsThanTheOpenFileLimit) {
     RemoveBelow(Tree.Root());
 }
 
+// The whole chain walked down first, every level kept open, then a sibling folder read
+// at a level far up: every level above it gave its descriptor back, so the sibling is
+// reached by opening that whole chain again from the top, and it lists its own entries.
+// The order of the reads is the test's, not the file system's.
+TEST(FileSearchLayer, SiblingFarUpIsReadAfterTheDescentThroughTheReopenedChain) {
+    TTempTree Tree;
+    constexpr std::size_t Levels = 400;
+    ASSERT_TRUE(MakeChain(Tree.Root(), Levels, "d", {"x"}));
+    // A folder of its own inside each x read below, so that reading the wrong one shows.
+    const std::vector<std::size_t> Read = {Levels - 40, Levels / 2, 3};
+    for (const std::size_t Level : Read) {
+        std::string Rel;
+        for (std::size_t I = 0; I < Level; ++I) Rel += "d/";
+        Tree.Folder(Rel + "x/m" + std::to_string(Level));
+    }
+    TFileSearch& Layer = CurrentFileSearch();
+    {
+        TOpenFileLimit Limit(32);
+        ASSERT_TRUE(Limit.Set());
+        std::vector<TSearchRec> Chain(Levels + 1);
+        ASSERT_EQ(Layer.FindFirst(Tree.Root() + "/*.*", faAnyFile, Chain[0]), 0);
+        for (std::size_t I = 0; I < Levels; ++I) {
+            while (Chain[I].Name != "d") ASSERT_EQ(Layer.FindNext(Chain[I]), 0) << "level " << I;
+            ASSERT_EQ(Layer.FindFirstIn(Chain[I], "d", faAnyFile, Chain[I + 1]), 0)
+                << "level " << I;
+        }
+        for (const std::size_t Level : Read) {
+            SCOPED_TRACE("x at level " + std::to_string(Level));
+            TSearchRec X;
+            ASSERT_EQ(Layer.FindFirstIn(Chain[Level], "x", faAnyFile, X), 0);
+            std::vector<std::string> Names{X.Name};
+            while (Layer.FindNext(X) == 0) Names.push_back(X.Name);
+            std::sort(Names.begin(), Names.end());
+            EXPECT_EQ(Names, (std::vector<std::string>{".", "..", "m" + std::to_string(Level)}));
+        }
+        // The chain still gives the rest of every level's entries.
+        for (std::size_t I = 0; I < Levels; ++I) {
+            std::vector<std::string> Rest;
+            while (Layer.FindNext(Chain[I]) == 0) Rest.push_back(Chain[I].Name);
+            for (const std::string& Name : Rest) EXPECT_NE(Name, "d") << "level " << I;
+        }
+    }
+    RemoveBelow(Tree.Root());
+}
+
 // A folder that gave its descriptor back and was then replaced by another of the same
 // name: opening it again finds the other folder and refuses it.
 TEST(FileSearchLayer, ReleasedFolderReplacedMeanwhileIsNotOpenedAgain) {

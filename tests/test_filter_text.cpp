@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FilterText.h"
+#include "FullScanResults.h"
 #include "ScanCommand.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST(TrimBlanks, DropsCodesUpTo32AtBothEndsOnly) {
 
 // The two results from a scan's output: order kept, filtered folders left out of both,
 // the line trimmed and ';'-terminated, the list untrimmed and without a final break.
-TEST(BuildScanResults, FiltersOrdersAndJoins) {
+TEST(ResultsOfFolderList, FiltersOrdersAndJoins) {
     struct TCase {
         const char* Title;
         TStringList Folders;
@@ -97,7 +98,7 @@ TEST(BuildScanResults, FiltersOrdersAndJoins) {
         {"Duplicates", {"/p/a", "/p/a"}, "x", "/p/a;/p/a;", "/p/a\n/p/a"},
     };
     for (const TCase& Case : Cases) {
-        const TScanResults Results = BuildScanResults(Case.Folders, Case.Filter);
+        const TScanResults Results = ResultsOfFolderList(Case.Folders, Case.Filter);
         EXPECT_EQ(Results.Line, Case.Line) << Case.Title;
         EXPECT_EQ(Results.Lines, Case.Lines) << Case.Title;
     }

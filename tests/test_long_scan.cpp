@@ -17,6 +17,7 @@
 #include "ClickScan.h"
 #include "ExceptionBox.h"
 #include "FakeFileSearch.h"
+#include "FullScanResults.h"
 #include "ScanCommand.h"
 #include "SlowFileSearch.h"
 #include "TempTree.h"
@@ -327,7 +328,7 @@ TEST(LongList, TextsOfSeveralPiecesReachTheWindowWhole) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
     ClickScan(Form, "big", "b3-");
     ASSERT_TRUE(WaitForScanEnd(Form, 20000));
-    const TScanResults Expected = BuildScanResults(ListFolders("big"), "b3-");
+    const TScanResults Expected = ResultsOfFolderList(ListEveryFolder("big"), "b3-");
     ASSERT_GT(Expected.Lines.size(), 2 * TTextPieces::KPieceBytes);
     ASSERT_FALSE(Expected.NotInLine.empty());
     EXPECT_TRUE(Form.ScanResultMemo->toPlainText() == ListFromText(Expected.Lines));

@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "FakeFileSearch.h"
 #include "ScanHelpers.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <iterator>
+#include <system_error>
 
 #include "HandleTree.h"
 #include "OpenFileLimit.h"
@@ -223,6 +230,109 @@ TEST(ScanDirectory, RenamingTheTreeDuringTheScanLosesNothing) {
     EXPECT_TRUE(IsPostOrder(List));
 }
 
+// Renames the folder From when the scan enters a folder whose path ends with Deepest,
+// puts another folder under the old name holding a folder named "impostor", and then
+// hears what could not be read.
+class TRenameDeepDown final : public TScanObserver {
+  public:
+    TRenameDeepDown(std::string From, std::string To, std::string Deepest)
+        : FFrom(std::move(From)), FTo(std::move(To)), FDeepest(std::move(Deepest)) {}
+    void FolderEntered(const std::string& Folder, std::size_t) override {
+        if (Renamed) ++EnteredAfter;
+        if (Renamed || Folder.size() < FDeepest.size() ||
+            Folder.compare(Folder.size() - FDeepest.size(), FDeepest.size(), FDeepest) != 0)
+            return;
+        Renamed = std::rename(FFrom.c_str(), FTo.c_str()) == 0 &&
+                  ::mkdir(FFrom.c_str(), 0755) == 0 &&
+                  ::mkdir((FFrom + "/impostor").c_str(), 0755) == 0;
+    }
+    bool StopRequested() const override { return false; }
+    void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
+        NotRead.push_back(Folder);
+        Reasons.push_back(Reason);
+    }
+
+    bool Renamed = false;
+    int EnteredAfter = 0;
+    TStringList NotRead;
+    TStringList Reasons;
+
+  private:
+    std::string FFrom, FTo, FDeepest;
+};
+
+// Deeper than the open-file limit lets the whole descent stay open, a folder that had to
+// close and is renamed before a folder inside it is reached: exactly the contents of
+// the folders then reached through it are left out, each of those folders is told with
+// the system's reason, and the folder put in its place under the old name is never
+// listed.
+TEST(ScanDirectory, RenamingAClosedFolderDeepDownLosesOnlyWhatIsToldOf) {
+    TTempTree Tree;
+    constexpr std::size_t Levels = 100;
+    // Every level holds the folders a to h, made in that order; the chain goes on
+    // through the one the file system delivers in the middle (its order is the same for
+    // the same names made the same way), so that half of them are read after the
+    // descent. Each of the others holds a folder, so that what is not read shows.
+    std::vector<std::string> Letters;
+    for (char C = 'a'; C <= 'h'; ++C) Letters.push_back(std::string(1, C));
+    Tree.Folder("probe");
+    for (const std::string& Letter : Letters) Tree.Folder("probe/" + Letter);
+    std::string Chain;
+    {
+        const int Probe = ::open(Tree.Path("probe").c_str(), KTreeOpenFlags);
+        ASSERT_GE(Probe, 0);
+        const std::vector<std::string> Order = NamesIn(Probe);
+        ::close(Probe);
+        ASSERT_EQ(Order.size(), Letters.size());
+        Chain = Order[Order.size() / 2];
+    }
+    std::filesystem::remove_all(FsPath(Tree.Path("probe")));
+    {
+        int Fd = ::open(Tree.Root().c_str(), KTreeOpenFlags);
+        for (std::size_t I = 0; I < Levels && Fd >= 0; ++I) {
+            for (const std::string& Letter : Letters) {
+                ASSERT_EQ(::mkdirat(Fd, Letter.c_str(), 0755), 0);
+                if (Letter == Chain) continue;
+                const int Side = ::openat(Fd, Letter.c_str(), KTreeOpenFlags);
+                ASSERT_GE(Side, 0);
+                ASSERT_EQ(::mkdirat(Side, "inner", 0755), 0);
+                ::close(Side);
+            }
+            const int Child = ::openat(Fd, Chain.c_str(), KTreeOpenFlags);
+            ::close(Fd);
+            Fd = Child;
+        }
+        if (Fd >= 0) ::close(Fd);
+    }
+    const TStringList Before = FoldersByFind(Tree.Root());
+    std::string Deepest;
+    for (std::size_t I = 0; I < Levels; ++I) Deepest += "/" + Chain;
+    TRenameDeepDown Observer(Tree.Path(Chain), Tree.Path("moved"), Deepest + "/");
+    TStringList List;
+    {
+        TOpenFileLimit Limit(40);
+        ASSERT_TRUE(Limit.Set());
+        ScanDirectory(Tree.Root(), true, &List, "", "", true, &Observer);
+    }
+    ASSERT_TRUE(Observer.Renamed);
+    if (Observer.NotRead.empty() && Observer.EnteredAfter == 0)
+        GTEST_SKIP() << "this file system delivered every folder beside the chain before it";
+    for (const std::string& Path : List) EXPECT_EQ(Path.find("impostor"), std::string::npos);
+    TStringList Missing;
+    TStringList Sorted = List;
+    std::sort(Sorted.begin(), Sorted.end());
+    std::set_difference(Before.begin(), Before.end(), Sorted.begin(), Sorted.end(),
+                        std::back_inserter(Missing));
+    TStringList Told;
+    for (const std::string& Folder : Observer.NotRead) Told.push_back(Folder + "inner");
+    std::sort(Told.begin(), Told.end());
+    EXPECT_FALSE(Told.empty());
+    EXPECT_EQ(Missing, Told);
+    for (const std::string& Reason : Observer.Reasons)
+        EXPECT_EQ(Reason, std::generic_category().message(ESTALE));
+    RemoveBelow(Tree.Root());
+}
+
 TEST(ScanDirectory, FolderTextHoldingANulAddsNothing) {
     TTempTree Tree;
     Tree.Folder("a/b");
@@ -307,6 +417,62 @@ TEST_F(ScanOverFake, SinkIsHandedWhatAListWouldHold) {
     TCollectingSink Nothing;
     ScanDirectory(P("missing"), true, Nothing, "", "", true);
     EXPECT_TRUE(Nothing.Paths.empty());
+}
+
+// Hears of every folder the scan could not read.
+class TNotReadFolders final : public TScanObserver {
+  public:
+    void FolderEntered(const std::string&, std::size_t) override {}
+    bool StopRequested() const override { return false; }
+    void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
+        Heard.push_back(Folder + " " + Reason);
+    }
+    TStringList Heard;
+};
+
+// Every folder that cannot be opened, or whose reading fails part-way, is told to the
+// observer with the layer's words for the reason, the typed folder included; reaching
+// the end of a folder's entries is no failure. The listing is what it is without an
+// observer.
+TEST(ScanDirectoryFaults, ObserverHearsOfEveryFolderThatCouldNotBeRead) {
+    struct TCase {
+        const char* Title;
+        std::function<void(TFakeFileSearch&)> Break;
+        TStringList Heard;
+    };
+    const std::string D(1, PathDelim);
+    const TCase Cases[] = {
+        {"Nothing", [](TFakeFileSearch&) {}, {}},
+        {"SubfolderNotOpened",
+         [](TFakeFileSearch& F) { F.FailStart("r/a/locked"); },
+         {P("r/a/locked") + D + " fake error 3"}},
+        {"TopFolderNotOpened",
+         [](TFakeFileSearch& F) { F.FailStart("r"); },
+         {P("r") + D + " fake error 3"}},
+        {"ReadingEndsPartWay",
+         [](TFakeFileSearch& F) { F.FailFetch("r/a", 3); },
+         {P("r/a") + D + " fake error 5"}},
+        {"Two",
+         [](TFakeFileSearch& F) {
+             F.FailStart("r/b");
+             F.FailFetch("r/a/locked", 2);
+         },
+         {P("r/a/locked") + D + " fake error 5", P("r/b") + D + " fake error 3"}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Title);
+        TFakeFileSearch Fake;
+        Fake.Folder("r/a/locked/inner");
+        Fake.Folder("r/a/open");
+        Fake.Folder("r/b/inner");
+        Case.Break(Fake);
+        TFileSearchOverride Use(Fake);
+        TNotReadFolders Observer;
+        TStringList Heard;
+        ScanDirectory("r", true, &Heard, "", "", true, &Observer);
+        EXPECT_EQ(Observer.Heard, Case.Heard);
+        EXPECT_EQ(Heard, ScanFolders("r"));
+    }
 }
 
 TEST_F(ScanOverFake, StopEndsTheScanAndClosesEveryEnumeration) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FakeFileSearch.h"
+#include "FullScanResults.h"
 #include "ScanCommand.h"
 #include "TextPieces.h"
 
@@ -132,7 +133,7 @@ TEST(ScanResultsAsFound, EqualTheResultsOfTheWholeList) {
         for (const std::string& Folder : Case.Folders) Fake.Folder(Folder);
         TFileSearchOverride Use(Fake);
 
-        const TScanResults Whole = BuildScanResults(ListFolders("r"), Case.Filter);
+        const TScanResults Whole = ResultsOfFolderList(ListEveryFolder("r"), Case.Filter);
         const TScanResults AsFound = RunScanCommand("r", Case.Filter);
         EXPECT_EQ(AsFound.Line, Whole.Line);
         EXPECT_EQ(AsFound.Lines, Whole.Lines);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FullScanResults.h"
 #include "ScanCommand.h"
 #include "Utf8Text.h"
 
@@ -66,9 +67,9 @@ TEST(Utf8Names, TwoNamesDifferingInOneBadByteLookDifferent) {
     EXPECT_NE(EscapeNonUtf8("/t/\xFF\\xE9"), EscapeNonUtf8("/t/\xFF\xE9"));
 }
 
-TEST(BuildScanResults, KeepsNamesThatAreNotUtf8OutOfTheLineOnly) {
+TEST(ResultsOfFolderList, KeepsNamesThatAreNotUtf8OutOfTheLineOnly) {
     const TStringList Folders{"/t/caf\xE9/sub", "/t/caf\xE9", "/t/caf\xC3\xA9", "/t/old\xE8"};
-    const TScanResults Results = BuildScanResults(Folders, "old");
+    const TScanResults Results = ResultsOfFolderList(Folders, "old");
     EXPECT_EQ(Results.Line, "/t/caf\xC3\xA9;");
     // The list keeps every folder that passes the filter, bytes as they are.
     EXPECT_EQ(Results.Lines, "/t/caf\xE9/sub\n/t/caf\xE9\n/t/caf\xC3\xA9");

@@ -6,6 +6,11 @@
 #include "RunProgram.h"
 #include "TempTree.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 TProgramRun Line(const std::vector<std::string>& Args) {
@@ -142,6 +147,107 @@ TEST(VarnelLine, NameThatIsNotUtf8StaysOutOfTheLineOnly) {
     EXPECT_EQ(List.Exit, 0);
     EXPECT_EQ(List.Out, Odd + "\n");
     EXPECT_EQ(List.Err, "");
+}
+
+// The folders of a tree made unreadable for the test's time: their mode is set to Mode
+// and put back, so that the tree can be removed whoever runs the test.
+class TUnreadable {
+  public:
+    TUnreadable(std::string Path, mode_t Mode) : FPath(std::move(Path)) {
+        struct stat St;
+        FSaved = ::stat(FPath.c_str(), &St) == 0 ? St.st_mode & 07777 : 0755;
+        ::chmod(FPath.c_str(), Mode);
+    }
+    ~TUnreadable() { ::chmod(FPath.c_str(), FSaved); }
+    TUnreadable(const TUnreadable&) = delete;
+    TUnreadable& operator=(const TUnreadable&) = delete;
+
+  private:
+    std::string FPath;
+    mode_t FSaved;
+};
+
+// varnel-line run by a user whom folder permissions stop: this process's own user, or,
+// when the tests run as root (who passes every permission), the user nobody through
+// setpriv. Run.Exit is -1 when that cannot be done.
+TProgramRun LineAsOrdinaryUser(const std::vector<std::string>& Args) {
+    if (::geteuid() != 0) return Line(Args);
+    std::vector<std::string> Command = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                        VarnelLineProgram()};
+    Command.insert(Command.end(), Args.begin(), Args.end());
+    return RunProgram("/usr/bin/setpriv", Command);
+}
+
+// The reason varnel-line can be run by an ordinary user here, or empty when it can.
+std::string WhyNoOrdinaryUser() {
+    const TProgramRun Version = LineAsOrdinaryUser({"--version"});
+    if (Version.Exit == 0) return "";
+    return "cannot run varnel-line as an ordinary user here (setpriv to nobody: exit " +
+           std::to_string(Version.Exit) + ", " + Version.Err + ")";
+}
+
+// Every folder that cannot be read is named on standard error with the system's reason,
+// the typed folder too; everything that could be read is still printed, and the exit
+// status is 1. Folders left out by the filter are not read, so they are not named.
+TEST(VarnelLine, NamesEveryFolderItCouldNotReadAndExits1) {
+    if (const std::string Why = WhyNoOrdinaryUser(); !Why.empty()) GTEST_SKIP() << Why;
+    TTempTree Tree;
+    // One child per folder, so that the order does not depend on the file system.
+    Tree.Folder("top/a/locked/inner");
+    Tree.Folder("wc/.svn/locked/inner");
+    Tree.Folder("search/c/d/e");
+    const auto P = [&Tree](const std::string& Rel) { return Tree.Path(Rel); };
+    const TUnreadable Locked(P("top/a/locked"), 0);
+    const TUnreadable SvnLocked(P("wc/.svn/locked"), 0);
+    const TUnreadable NoSearch(P("search/c"), 0444);  // its names listed, none entered
+    const std::string Denied = ": Permission denied\n";
+    struct TCase {
+        const char* Title;
+        std::vector<std::string> Args;
+        int Exit;
+        std::string Out;
+        std::string Err;
+    };
+    const TCase Cases[] = {
+        {"SubfolderUnreadable",
+         {P("top")},
+         1,
+         P("top/a/locked") + ";" + P("top/a") + ";\n",
+         "varnel-line: cannot read " + P("top/a/locked/") + Denied},
+        {"SubfolderUnreadableList",
+         {"--list", P("top")},
+         1,
+         P("top/a/locked") + "\n" + P("top/a") + "\n",
+         "varnel-line: cannot read " + P("top/a/locked/") + Denied},
+        {"TypedFolderUnreadable",
+         {P("top/a/locked")},
+         1,
+         "\n",
+         "varnel-line: cannot read " + P("top/a/locked/") + Denied},
+        {"TypedFolderUnreadableList",
+         {"--list", P("top/a/locked")},
+         1,
+         "",
+         "varnel-line: cannot read " + P("top/a/locked/") + Denied},
+        {"ListedButNotSearchable",
+         {P("search")},
+         1,
+         P("search/c/d") + ";" + P("search/c") + ";\n",
+         "varnel-line: cannot read " + P("search/c/d/") + Denied},
+        {"UnreadableInsideAWorkingCopy",
+         {P("wc")},
+         1,
+         P("wc/.svn/locked") + ";" + P("wc/.svn") + ";\n",
+         "varnel-line: cannot read " + P("wc/.svn/locked/") + Denied},
+        {"UnreadableButFilteredOut", {"--filter", ".svn", P("wc")}, 0, "\n", ""},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Title);
+        const TProgramRun Run = LineAsOrdinaryUser(Case.Args);
+        EXPECT_EQ(Run.Exit, Case.Exit);
+        EXPECT_EQ(Run.Out, Case.Out);
+        EXPECT_EQ(Run.Err, Case.Err);
+    }
 }
 #endif
 

@@ -1,0 +1,71 @@
+#include "DescriptorBudget.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <vector>
+
+TBudgetedFolder::~TBudgetedFolder() {
+    if (FBudget) FBudget->Remove(*this);
+}
+
+TDescriptorBudget::~TDescriptorBudget() {
+    while (FOldest) Remove(*FOldest);
+}
+
+std::size_t TDescriptorBudget::AllowedUnderLimit() {
+    struct rlimit Limit;
+    std::size_t Soft = 1 << 20;
+    if (::getrlimit(RLIMIT_NOFILE, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY)
+        Soft = static_cast<std::size_t>(Limit.rlim_cur);
+    return std::max<std::size_t>(Soft - std::min(KReserved, Soft / 4), 2);
+}
+
+void TDescriptorBudget::Add(TBudgetedFolder& F) {
+    if (F.FBudget) F.FBudget->Remove(F);
+    F.FBudget = this;
+    F.FOlder = FNewest;
+    F.FNewer = nullptr;
+    (FNewest ? FNewest->FNewer : FOldest) = &F;
+    FNewest = &F;
+    ++FCount;
+}
+
+void TDescriptorBudget::Remove(TBudgetedFolder& F) {
+    (F.FOlder ? F.FOlder->FNewer : FOldest) = F.FNewer;
+    (F.FNewer ? F.FNewer->FOlder : FNewest) = F.FOlder;
+    F.FBudget = nullptr;
+    F.FOlder = F.FNewer = nullptr;
+    --FCount;
+}
+
+bool TDescriptorBudget::GiveBackOldest(const TBudgetedFolder* Keep) {
+    for (TBudgetedFolder* F = FOldest; F; F = F->FNewer) {
+        if (F == Keep) continue;
+        F->GiveBack();
+        Remove(*F);
+        return true;
+    }
+    return false;
+}
+
+int TDescriptorBudget::DescriptorOf(TBudgetedFolder& F) {
+    if (F.Descriptor() >= 0) return F.Descriptor();
+    // Up: F and every folder above it without a descriptor, F first.
+    std::vector<TBudgetedFolder*> Closed{&F};
+    TBudgetedFolder* Above = F.OpenedFrom();
+    while (Above && Above->Descriptor() < 0) {
+        Closed.push_back(Above);
+        Above = Above->OpenedFrom();
+    }
+    // Down: each opened again from the one above it, which keeps its descriptor meanwhile.
+    int Base = Above ? Above->Descriptor() : -1;
+    for (auto Next = Closed.rbegin(); Next != Closed.rend(); ++Next) {
+        TBudgetedFolder& Folder = **Next;
+        Base = OpenWithRoom([&Folder, Base] { return Folder.Reopen(Base); }, Above);
+        if (Base < 0) return -1;
+        Add(Folder);
+        Above = &Folder;
+    }
+    return Base;
+}
