@@ -21,6 +21,7 @@ TFileSearchOverride::~TFileSearchOverride() {
 }
 
 std::string WithoutTrailingDotsAndSpaces(const std::string& Path) {
+    if (Path.compare(0, 4, "\\\\?\\") == 0) return Path;  // the system's own form
     const auto Component = Path.find_last_of("\\/:");
     const std::string_view Last =
         std::string_view(Path).substr(Component == std::string::npos ? 0 : Component + 1);

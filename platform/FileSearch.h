@@ -131,8 +131,8 @@ inline bool HeldBackByMask(unsigned EntryAttr, unsigned Attr) {
 }
 
 // Path without the dots and spaces that end it, as Windows reads a path (and as Explorer
-// and the file dialogs read a typed one); unchanged when a delimiter ends it or its last
-// component is "." or "..".
+// and the file dialogs read a typed one); unchanged when a delimiter ends it, its last
+// component is "." or "..", or it is in the \\?\ form, which Windows takes as it is.
 std::string WithoutTrailingDotsAndSpaces(const std::string& Path);
 
 // The folder path a scan lists under: Path with one delimiter at its end; a path that has

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ExactFolders.h"
 #include "FileSearchWin32.h"
 #include "RunProgram.h"
 #include "ScanCommand.h"
@@ -41,30 +42,6 @@ TScanResults ScanThrough(TFileSearch& Layer, const std::string& Folder) {
     const TFileSearchOverride Using(Layer);
     return RunScanCommand(Folder, "");
 }
-
-// Folders made in the \\?\ form, which keeps every name as given, and removed the same
-// way, deepest first.
-class TSystemFormFolders {
-  public:
-    explicit TSystemFormFolders(std::string Root) : FRoot(L"\\\\?\\" + Wide(Root) + L"\\") {}
-    ~TSystemFormFolders() {
-        for (auto It = FMade.rbegin(); It != FMade.rend(); ++It) ::RemoveDirectoryW(It->c_str());
-    }
-    TSystemFormFolders(const TSystemFormFolders&) = delete;
-    TSystemFormFolders& operator=(const TSystemFormFolders&) = delete;
-
-    // Rel uses "\"; false when the system did not make it.
-    bool Folder(const std::wstring& Rel) {
-        const std::wstring Path = FRoot + Rel;
-        if (!::CreateDirectoryW(Path.c_str(), nullptr)) return false;
-        FMade.push_back(Path);
-        return true;
-    }
-
-  private:
-    std::wstring FRoot;
-    std::vector<std::wstring> FMade;
-};
 
 // --- The form handed to the system -------------------------------------------------
 
@@ -172,6 +149,44 @@ TEST(WindowsNames, EveryFolderIsOpenedByItsOwnName) {
     EXPECT_EQ(System.OpenFinds(), 0u);
 }
 
+// A folder typed in the \\?\ form is the folder it names, dots and all.
+TEST(WindowsNames, AFolderTypedInTheSystemFormIsTakenAsItIs) {
+    TMemoryWin32 System(L"\\\\?\\C:\\fake\\");
+    System.Folder(L"a.");
+    System.Folder(L"a.\\in-a-dot");
+    const auto Layer = MakeWin32FileSearch(System);
+    const TFileSearchOverride Using(*Layer);
+    for (const std::string& Typed :
+         {std::string("\\\\?\\C:\\fake\\a."), std::string("\\\\?\\C:\\fake\\a.\\")}) {
+        EXPECT_TRUE(DirectoryExists(Typed)) << Typed;
+        EXPECT_EQ(RunScanCommand(Typed, "").Line, "\\\\?\\C:\\fake\\a.\\in-a-dot;") << Typed;
+    }
+}
+
+struct TTrimCase {
+    const char* Typed;
+    const char* Folder;  // the folder path the scan lists under
+};
+
+// What the scan lists under for a typed folder: what Windows reads, with one delimiter.
+TEST(WindowsNames, FolderPathWithDelimiterDropsWhatWindowsDrops) {
+    const TTrimCase Cases[] = {
+        {"C:\\src\\b ", "C:\\src\\b\\"},
+        {"C:\\src\\b.", "C:\\src\\b\\"},
+        {"C:\\src\\b . .", "C:\\src\\b\\"},
+        {"C:\\src\\b \\", "C:\\src\\b \\"},
+        {"C:\\src\\..", "C:\\src\\..\\"},
+        {"C:\\src\\.", "C:\\src\\.\\"},
+        {"C:..", "C:..\\"},
+        {"src/b /", "src/b /\\"},
+        {"src/b. ", "src/b\\"},
+        {"\\\\?\\C:\\b.", "\\\\?\\C:\\b.\\"},
+        {".x.", ".x\\"},
+    };
+    for (const TTrimCase& Case : Cases)
+        EXPECT_EQ(FolderPathWithDelimiter(Case.Typed), Case.Folder) << Case.Typed;
+}
+
 TEST(WindowsNames, EveryPathLookedUpIsInTheSystemForm) {
     TMemoryWin32 System(L"\\\\?\\C:\\fake\\");
     System.Folder(L"a.");
@@ -243,10 +258,10 @@ TEST(WindowsFind, SameFoldersWithEitherCall) {
 // its own contents; and every path the layer handed over in the system form.
 TEST(WindowsNames, FoldersWithTrailingDotsAndSpacesKeepTheirContents) {
     TTempTree Tree;
-    TSystemFormFolders Made(Tree.Root());
-    for (const wchar_t* Rel : {L"a", L"a\\in-a", L"a.", L"a.\\in-a-dot", L"b ", L"b \\in-b-space",
-                               L"x.y.", L"x.y.\\in-xy"})
-        ASSERT_TRUE(Made.Folder(Rel)) << WideToText(Rel);
+    TExactFolders Made(Tree.Root());
+    for (const char* Rel :
+         {"a", "a/in-a", "a.", "a./in-a-dot", "b ", "b /in-b-space", "x.y.", "x.y./in-xy"})
+        ASSERT_TRUE(Made.Folder(Rel)) << Rel;
     TRecordingWin32 System;
     const auto Layer = MakeWin32FileSearch(System);
     const TFileSearchOverride Using(*Layer);
@@ -269,9 +284,9 @@ TEST(WindowsNames, FoldersWithTrailingDotsAndSpacesKeepTheirContents) {
 // them they are part of the name.
 TEST(WindowsNames, TypedFolderWithTrailingDotsOrSpaces) {
     TTempTree Tree;
-    TSystemFormFolders Made(Tree.Root());
-    for (const wchar_t* Rel : {L"b", L"b\\in-b", L"b ", L"b \\in-b-space", L"c ", L"c \\x"})
-        ASSERT_TRUE(Made.Folder(Rel));
+    TExactFolders Made(Tree.Root());
+    for (const char* Rel : {"b", "b/in-b", "b ", "b /in-b-space", "c ", "c /x"})
+        ASSERT_TRUE(Made.Folder(Rel)) << Rel;
     const std::string B = Tree.Path("b");
     for (const std::string& Typed : {B + " ", B + ".", B + ". .", B + "  "}) {
         EXPECT_TRUE(DirectoryExists(Typed)) << Typed;
