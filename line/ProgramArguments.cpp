@@ -11,16 +11,9 @@
 #include <memory>
 #include <stdexcept>
 
-namespace {
+#include "WideText.h"
 
-std::string ToUtf8(const wchar_t* Wide) {
-    const int Size = ::WideCharToMultiByte(CP_UTF8, 0, Wide, -1, nullptr, 0, nullptr, nullptr);
-    if (Size <= 0) throw std::runtime_error("cannot convert an argument to UTF-8");
-    std::string Text(static_cast<std::size_t>(Size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, Wide, -1, Text.data(), Size, nullptr, nullptr);
-    Text.pop_back();  // the converted terminator
-    return Text;
-}
+namespace {
 
 struct TLocalFree {
     void operator()(LPWSTR* Memory) const { ::LocalFree(Memory); }
@@ -34,7 +27,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
         ::CommandLineToArgvW(::GetCommandLineW(), &Count));
     if (!Wide) throw std::runtime_error("cannot read the command line");
     std::vector<std::string> Args;
-    for (int I = 1; I < Count; ++I) Args.push_back(ToUtf8(Wide.get()[I]));
+    for (int I = 1; I < Count; ++I) Args.push_back(WideToText(Wide.get()[I]));
     return Args;
 }
 

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "FileSearch.h"
+#include "LineMessages.h"
 #include "LineOptions.h"
 #include "ProgramArguments.h"
 #include "ScanCommand.h"
+#include "TextOutput.h"
 #include "Utf8Text.h"
 
 namespace {
@@ -19,7 +21,7 @@ constexpr int ExitNoFolder = 2;
 constexpr int ExitUsage = 64;  // EX_USAGE of sysexits.h
 
 void Write(std::FILE* Stream, const std::string& Text) {
-    std::fwrite(Text.data(), 1, Text.size(), Stream);
+    WriteText(Stream, Text);
 }
 
 // A folder named in a message: as it is, or escaped, as the window's list shows it, when
@@ -62,7 +64,7 @@ int Run(int Argc, char** Argv) {
     } else if (Options.Version) {
         Write(stdout, "varnel-line " VARNEL_VERSION "\n");
     } else if (!DirectoryExists(Options.Folder)) {
-        Complain("no such folder: " + ShownName(Options.Folder));
+        Complain("no such folder: " + ShownName(Options.Folder) + QuoteHint(Options.Folder));
         return ExitNoFolder;
     } else {
         // Only the text to be printed is built, and it is printed a piece at a time: it

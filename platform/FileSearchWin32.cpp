@@ -1,75 +1,49 @@
 // The file-search layer on Windows: the wide find functions, so that every name is
-// reached whatever the ANSI code page. Texts stay bytes, in UTF-8: they are converted
-// on the way in and on the way out. Paths too long for the plain form are given in the
-// \\?\ form. The find functions open folders by path only: a folder found in an
-// enumeration is opened by its parent's path plus its name.
-#include <windows.h>
+// reached whatever the ANSI code page. Texts stay bytes (UTF-8, see WideText.h): they are
+// converted on the way in and on the way out.
+//
+// Every path goes to the system in the \\?\ form, which the system takes as it is: no
+// MAX_PATH limit, and no rewriting of names. Without it Windows drops a trailing dot from
+// every component and dots and spaces from the end, so a folder "a." found in a listing
+// would be opened as its sibling "a". Only a path given as text is read the way Windows
+// reads a typed path, once, when it is made absolute. The find functions open folders by
+// path only: a folder found in an enumeration is opened by its parent's system path plus
+// its name as the listing gave it.
+#include "FileSearchWin32.h"
 
-#include <memory>
+#include <atomic>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "FileSearch.h"
+#include "WideText.h"
 
 namespace {
-
-// A path from this length on is given in the \\?\ form: with "\*.*" or a file name
-// appended it could pass MAX_PATH, and folders may not be created past MAX_PATH - 12.
-constexpr std::size_t KLongPath = MAX_PATH - 12;
-
-// UTF-8 to UTF-16; false for a text that is not UTF-8 or holds a NUL.
-bool Widen(const std::string& Text, std::wstring& Wide) {
-    Wide.clear();
-    if (Text.empty()) return true;
-    if (HoldsNul(Text)) return false;
-    const int Size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(),
-                                           static_cast<int>(Text.size()), nullptr, 0);
-    if (Size <= 0) return false;
-    Wide.resize(static_cast<std::size_t>(Size));
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(), static_cast<int>(Text.size()),
-                          Wide.data(), Size);
-    return true;
-}
-
-void Narrow(const wchar_t* Wide, std::string& Text) {
-    const int Size = ::WideCharToMultiByte(CP_UTF8, 0, Wide, -1, nullptr, 0, nullptr, nullptr);
-    if (Size <= 1) {
-        Text.clear();
-        return;
-    }
-    Text.resize(static_cast<std::size_t>(Size));
-    ::WideCharToMultiByte(CP_UTF8, 0, Wide, -1, Text.data(), Size, nullptr, nullptr);
-    Text.pop_back();  // the terminating NUL
-}
 
 bool StartsWith(const std::wstring& Text, const wchar_t* Prefix) {
     return Text.compare(0, std::char_traits<wchar_t>::length(Prefix), Prefix) == 0;
 }
 
-// Path as the system functions take it: unchanged when short, otherwise made absolute
-// (which also turns "/" into "\") and given the \\?\ form, which lifts MAX_PATH.
-std::wstring SystemForm(const std::wstring& Path) {
-    if (Path.size() < KLongPath || StartsWith(Path, L"\\\\?\\")) return Path;
-    const DWORD Size = ::GetFullPathNameW(Path.c_str(), 0, nullptr, nullptr);
-    if (Size == 0) return Path;
-    std::wstring Full(Size, L'\0');
-    const DWORD Written = ::GetFullPathNameW(Path.c_str(), Size, Full.data(), nullptr);
-    if (Written == 0 || Written >= Size) return Path;
-    Full.resize(Written);
-    if (StartsWith(Full, L"\\\\")) return L"\\\\?\\UNC\\" + Full.substr(2);  // \\server\share
-    return L"\\\\?\\" + Full;
+// UTF-8 (with unpaired surrogates in their own form) to UTF-16; false for a text that
+// converts to no name, or holds a NUL.
+bool Widen(const std::string& Text, std::wstring& Wide) {
+    return !HoldsNul(Text) && TextToWide(Text, Wide);
 }
 
 class TWin32FindHandle final : public TFindHandle {
   public:
-    using TFindHandle::TFindHandle;
+    TWin32FindHandle(const TFileSearch& Layer, TWin32Calls& Calls)
+        : TFindHandle(Layer), FCalls(Calls) {}
     ~TWin32FindHandle() override {
-        if (Handle != INVALID_HANDLE_VALUE) ::FindClose(Handle);
+        if (Handle != INVALID_HANDLE_VALUE) FCalls.FindClose(Handle);
     }
     HANDLE Handle = INVALID_HANDLE_VALUE;
     unsigned Mask = 0;
-    std::wstring Folder;  // as given, with its final delimiter
+    std::wstring Folder;  // the system path, with its final "\"
     std::optional<TFileId> Id;
+
+  private:
+    TWin32Calls& FCalls;
 };
 
 unsigned AttributesOf(const WIN32_FIND_DATAW& Data) {
@@ -78,48 +52,28 @@ unsigned AttributesOf(const WIN32_FIND_DATAW& Data) {
     return Attr;
 }
 
-// Fills Rec from Data, or skips entries the mask holds back; 0 or an error code.
-int Deliver(TWin32FindHandle& E, WIN32_FIND_DATAW& Data, TSearchRec& Rec) {
-    while (HeldBackByMask(AttributesOf(Data), E.Mask)) {
-        if (!::FindNextFileW(E.Handle, &Data)) return static_cast<int>(::GetLastError());
-    }
-    Narrow(Data.cFileName, Rec.Name);
-    Rec.Attr = AttributesOf(Data);
-    return 0;
-}
-
-// Identity of the folder at Path (following links), or nothing.
-std::optional<TFileId> IdAt(const std::wstring& Path) {
-    // Opening with backup semantics follows links and works on folders.
-    const HANDLE H = ::CreateFileW(SystemForm(Path).c_str(), 0,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (H == INVALID_HANDLE_VALUE) return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION Info;
-    const bool Ok = ::GetFileInformationByHandle(H, &Info) != 0 &&
-                    (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    ::CloseHandle(H);
-    if (!Ok) return std::nullopt;
-    return TFileId{Info.dwVolumeSerialNumber,
-                   (static_cast<std::uint64_t>(Info.nFileIndexHigh) << 32) | Info.nFileIndexLow};
-}
-
 class TWin32FileSearch final : public TFileSearch {
   public:
+    explicit TWin32FileSearch(TWin32Calls& Calls) : FCalls(Calls) {}
+
     bool DirectoryExists(const std::string& Path) override {
-        std::wstring Wide;
-        if (Path.empty() || !Widen(Path, Wide)) return false;
-        const DWORD Attr = ::GetFileAttributesW(SystemForm(Wide).c_str());
+        std::wstring System;
+        if (Path.empty() || !SystemPath(Path, System)) return false;
+        const DWORD Attr = FCalls.FileAttributes(System.c_str());
         return Attr != INVALID_FILE_ATTRIBUTES && (Attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
     }
 
     int FindFirst(const std::string& Pattern, unsigned Attr, TSearchRec& Rec) override {
         Rec.FindHandle.reset();
-        std::wstring Wide;
-        if (!Widen(Pattern, Wide)) return ERROR_INVALID_NAME;
-        const auto Cut = Wide.find_last_of(L"\\/:");
-        return Start(Cut == std::wstring::npos ? std::wstring() : Wide.substr(0, Cut + 1),
-                     Wide.substr(Cut == std::wstring::npos ? 0 : Cut + 1), Attr, Rec);
+        const auto Cut = Pattern.find_last_of("\\/:");
+        const std::string Folder = Cut == std::string::npos ? "." : Pattern.substr(0, Cut + 1);
+        std::wstring System;
+        std::wstring Mask;
+        if (!SystemPath(Folder, System) ||
+            !Widen(Pattern.substr(Cut == std::string::npos ? 0 : Cut + 1), Mask))
+            return ERROR_INVALID_NAME;
+        if (System.back() != L'\\') System.push_back(L'\\');
+        return Start(std::move(System), Mask, Attr, Rec);
     }
 
     int FindFirstIn(const TSearchRec& Parent, const std::string& Name, unsigned Attr,
@@ -140,21 +94,18 @@ class TWin32FileSearch final : public TFileSearch {
         TWin32FindHandle* E = HandleOf(Rec);
         if (!E) return ERROR_INVALID_HANDLE;
         WIN32_FIND_DATAW Data;
-        if (!::FindNextFileW(E->Handle, &Data)) return static_cast<int>(::GetLastError());
+        if (!FCalls.FindNext(E->Handle, Data)) return static_cast<int>(::GetLastError());
         return Deliver(*E, Data, Rec);
     }
 
     bool FolderId(const std::string& Path, TFileId& Id) override {
-        std::wstring Wide;
-        if (Path.empty() || !Widen(Path, Wide)) return false;
-        const std::optional<TFileId> Found = IdAt(Wide);
-        if (!Found) return false;
-        Id = *Found;
-        return true;
+        std::wstring System;
+        if (Path.empty() || !SystemPath(Path, System)) return false;
+        return FCalls.FolderIdAt(System.c_str(), Id);
     }
 
     // The find functions give no handle of the folder: its identity is looked up once
-    // by its path, when first asked for.
+    // by its system path, when first asked for.
     // FindNextFile ends with ERROR_NO_MORE_FILES; FindFirstFile on a folder that has not
     // even "." (a drive's root) with ERROR_FILE_NOT_FOUND.
     bool NoMoreEntries(int Code) const override {
@@ -164,8 +115,11 @@ class TWin32FileSearch final : public TFileSearch {
     bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
         TWin32FindHandle* E = HandleOf(Rec);
         if (!E) return false;
-        if (!E->Id) E->Id = IdAt(E->Folder.empty() ? L"." : E->Folder);
-        if (!E->Id) return false;
+        if (!E->Id) {
+            TFileId Found;
+            if (!FCalls.FolderIdAt(E->Folder.c_str(), Found)) return false;
+            E->Id = Found;
+        }
         Id = *E->Id;
         return true;
     }
@@ -176,10 +130,24 @@ class TWin32FileSearch final : public TFileSearch {
         return HandleFrom<TWin32FindHandle>(*this, Rec);
     }
 
+    // The basic level (no short names) and large fetches are the faster form on NTFS.
+    // A system that refuses them (before Windows 7) gets the plain call, from then on.
+    HANDLE OpenFind(const std::wstring& Pattern, WIN32_FIND_DATAW& Data) {
+        if (!FPlainFind.load(std::memory_order_relaxed)) {
+            const HANDLE Find = FCalls.FindFirstEx(Pattern.c_str(), FindExInfoBasic, Data,
+                                                   FIND_FIRST_EX_LARGE_FETCH);
+            if (Find != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_INVALID_PARAMETER)
+                return Find;
+        }
+        const HANDLE Find = FCalls.FindFirst(Pattern.c_str(), Data);
+        if (Find != INVALID_HANDLE_VALUE) FPlainFind.store(true, std::memory_order_relaxed);
+        return Find;
+    }
+
     int Start(std::wstring Folder, const std::wstring& Mask, unsigned Attr, TSearchRec& Rec) {
-        auto E = std::make_unique<TWin32FindHandle>(*this);
+        auto E = std::make_unique<TWin32FindHandle>(*this, FCalls);
         WIN32_FIND_DATAW Data;
-        E->Handle = ::FindFirstFileW(SystemForm(Folder + Mask).c_str(), &Data);
+        E->Handle = OpenFind(Folder + Mask, Data);
         if (E->Handle == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
         E->Mask = Attr;
         E->Folder = std::move(Folder);
@@ -187,11 +155,88 @@ class TWin32FileSearch final : public TFileSearch {
         Rec.FindHandle = std::move(E);
         return 0;
     }
+
+    // Fills Rec from Data, or skips entries the mask holds back; 0 or an error code.
+    int Deliver(TWin32FindHandle& E, WIN32_FIND_DATAW& Data, TSearchRec& Rec) {
+        while (HeldBackByMask(AttributesOf(Data), E.Mask)) {
+            if (!FCalls.FindNext(E.Handle, Data)) return static_cast<int>(::GetLastError());
+        }
+        Rec.Name = WideToText(Data.cFileName);
+        Rec.Attr = AttributesOf(Data);
+        return 0;
+    }
+
+    TWin32Calls& FCalls;
+    // Set once the system has refused the faster form; scans on several threads read it.
+    std::atomic<bool> FPlainFind{false};
 };
 
 }  // namespace
 
+HANDLE TWin32Calls::FindFirstEx(const wchar_t* Pattern, FINDEX_INFO_LEVELS Level,
+                                WIN32_FIND_DATAW& Data, DWORD Flags) {
+    return ::FindFirstFileExW(Pattern, Level, &Data, FindExSearchNameMatch, nullptr, Flags);
+}
+
+HANDLE TWin32Calls::FindFirst(const wchar_t* Pattern, WIN32_FIND_DATAW& Data) {
+    return ::FindFirstFileW(Pattern, &Data);
+}
+
+BOOL TWin32Calls::FindNext(HANDLE Find, WIN32_FIND_DATAW& Data) {
+    return ::FindNextFileW(Find, &Data);
+}
+
+BOOL TWin32Calls::FindClose(HANDLE Find) {
+    return ::FindClose(Find);
+}
+
+DWORD TWin32Calls::FileAttributes(const wchar_t* Path) {
+    return ::GetFileAttributesW(Path);
+}
+
+bool TWin32Calls::FolderIdAt(const wchar_t* Path, TFileId& Id) {
+    // Opening with backup semantics follows links and works on folders.
+    const HANDLE H = ::CreateFileW(Path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (H == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION Info;
+    const bool Ok = ::GetFileInformationByHandle(H, &Info) != 0 &&
+                    (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    ::CloseHandle(H);
+    if (!Ok) return false;
+    Id = TFileId{Info.dwVolumeSerialNumber,
+                 (static_cast<std::uint64_t>(Info.nFileIndexHigh) << 32) | Info.nFileIndexLow};
+    return true;
+}
+
+bool SystemPath(const std::string& Path, std::wstring& System) {
+    std::wstring Wide;
+    if (Path.compare(0, 4, "\\\\?\\") == 0) return Widen(Path, System);
+    // Only dots and spaces name no folder.
+    if (!Widen(WithoutTrailingDotsAndSpaces(Path), Wide) || Wide.empty()) return false;
+    const DWORD Size = ::GetFullPathNameW(Wide.c_str(), 0, nullptr, nullptr);
+    if (Size == 0) return false;
+    std::wstring Full(Size, L'\0');
+    const DWORD Written = ::GetFullPathNameW(Wide.c_str(), Size, Full.data(), nullptr);
+    if (Written == 0 || Written >= Size) return false;
+    Full.resize(Written);
+    if (StartsWith(Full, L"\\\\?\\"))
+        System = std::move(Full);
+    else if (StartsWith(Full, L"\\\\.\\"))
+        System = L"\\\\?\\" + Full.substr(4);  // the device namespace, as itself
+    else if (StartsWith(Full, L"\\\\"))
+        System = L"\\\\?\\UNC\\" + Full.substr(2);  // \\server\share
+    else
+        System = L"\\\\?\\" + Full;
+    return true;
+}
+
+std::unique_ptr<TFileSearch> MakeWin32FileSearch(TWin32Calls& Calls) {
+    return std::make_unique<TWin32FileSearch>(Calls);
+}
+
 TFileSearch& NativeFileSearch() {
-    static TWin32FileSearch Layer;
+    static TWin32Calls Calls;
+    static TWin32FileSearch Layer(Calls);
     return Layer;
 }

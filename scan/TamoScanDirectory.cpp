@@ -166,8 +166,7 @@ class TListSink final : public TPathSink {
 void Scan(const std::string& Path, bool Recursive, TPathSink& Sink, std::size_t Listed,
           const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
           TScanObserver* Observer) {
-    std::string Folder = Path;
-    if (Folder.empty() || Folder.back() != PathDelim) Folder += PathDelim;
+    const std::string Folder = FolderPathWithDelimiter(Path);
     TFileSearch& Layer = CurrentFileSearch();
     if (!Layer.DirectoryExists(Folder)) return;
     TScan(Layer, Recursive, Sink, Listed, Extension, FileName, DirectoriesOnly, Observer)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExactFolders.h"
 #include "ResultTexts.h"
 #include "RunProgram.h"
 #include "TempTree.h"
@@ -33,6 +34,40 @@ TEST_F(LineMatchesWindow, SameLineAndListOnAFixtureTree) {
         const std::string Memo = ToText(this->Memo());
         EXPECT_EQ(List.Out, Memo.empty() ? "" : Memo + "\n") << Filter;
     }
+}
+
+// A typed folder ending in a space or a dot names the same folder in both. On Windows that
+// is the folder without them, as Windows' own dialogs open it ("b" for "b "), and the
+// paths begin with it; elsewhere the name is taken as it is.
+TEST_F(LineMatchesWindow, SameFolderForATypedTrailingSpaceOrDot) {
+    TTempTree Tree;
+    TExactFolders Made(Tree.Root());
+    for (const char* Folder : {"b", "b/in-b", "b ", "b /in-b-space", "b.", "b./in-b-dot"})
+        ASSERT_TRUE(Made.Folder(Folder)) << Folder;
+    const std::string B = Tree.Path("b");
+#ifdef _WIN32
+    const std::pair<std::string, std::string> Cases[] = {
+        {B + " ", B + "\\in-b;"}, {B + ".", B + "\\in-b;"}, {B + " \\", B + " \\in-b-space;"}};
+#else
+    const std::pair<std::string, std::string> Cases[] = {{B + " ", B + " /in-b-space;"},
+                                                         {B + ".", B + "./in-b-dot;"}};
+#endif
+    for (const auto& [Typed, Expected] : Cases) {
+        ASSERT_TRUE(ScanAndWait(Typed)) << Typed;
+        EXPECT_EQ(ToText(LibraryLine()), Expected) << Typed;
+        const TProgramRun Line = RunProgram(VarnelLineProgram(), {Typed});
+        EXPECT_EQ(Line.Exit, 0) << Typed;
+        EXPECT_EQ(Line.Out, Expected + "\n") << Typed;
+    }
+#ifdef _WIN32
+    // "c " with no "c" beside it: the typed "c " names "c", which is no folder.
+    ASSERT_TRUE(Made.Folder("c "));
+    ASSERT_TRUE(Made.Folder("c /x"));
+    EXPECT_FALSE(Form.ErrorLabel->isVisible());
+    ClickScan(Form, Tree.Path("c "), "");
+    EXPECT_TRUE(Form.ErrorLabel->isVisible());
+    EXPECT_EQ(RunProgram(VarnelLineProgram(), {Tree.Path("c ")}).Exit, 2);
+#endif
 }
 
 }  // namespace

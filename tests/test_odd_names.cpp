@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "FakeFileSearch.h"
 #include "ResultTexts.h"
 #include "TempTree.h"
 
@@ -47,6 +48,24 @@ TEST_F(OddNames, OnlyTheOddFolderIsMarked) {
     EXPECT_EQ(LibraryLine(), FromText(Tree.Path("proj/Папка") + ";"));
 }
 #endif
+
+// A folder typed (or dropped) with an unpaired surrogate in its name, as NTFS allows, still
+// names its folder: the layer gets the name in the form it turns back into the same
+// UTF-16, and its subfolder is listed, escaped and left out of the line like any name
+// with no UTF-8 form.
+TEST_F(OddNames, TypedNameWithAnUnpairedSurrogateNamesItsFolder) {
+    TFakeFileSearch Layer;
+    const std::string Folder = NativePath("/t/s\xED\xA0\x80");  // U+D800 alone
+    Layer.Folder("/t/s\xED\xA0\x80/in");
+    const TFileSearchOverride Using(Layer);
+    Form.FolderEdit->setText(FromText(NativePath("/t/s")) + QChar(0xD800));
+    QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Memo().isEmpty(); }, 10000));
+    EXPECT_FALSE(Form.ErrorLabel->isVisible());
+    const std::string In = Folder + PathDelim + "in";
+    EXPECT_EQ(Memo(), FromText(EscapeNonUtf8(In)) + QString::fromUtf8(NotInLineNotice));
+    EXPECT_EQ(LibraryLine(), "");
+}
 
 // QPlainTextEdit's own copy turns U+00A0 into a plain space; the list copies what it shows.
 TEST_F(OddNames, NoBreakSpaceSurvivesCopyingFromTheList) {

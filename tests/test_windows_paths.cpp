@@ -10,14 +10,13 @@
 #include "ScanCommand.h"
 #include "ScanHelpers.h"
 #include "TempTree.h"
+#include "WideText.h"
 
 namespace {
 
 std::wstring Wide(const std::string& Text) {
-    std::wstring Out(Text.size(), L'\0');
-    const int Size = ::MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
-                                           Out.data(), static_cast<int>(Out.size()));
-    Out.resize(static_cast<std::size_t>(std::max(Size, 0)));
+    std::wstring Out;
+    EXPECT_TRUE(TextToWide(Text, Out)) << Text;
     return Out;
 }
 

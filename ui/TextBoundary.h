@@ -6,11 +6,18 @@
 
 #include "TextPieces.h"
 #include "Utf8Text.h"
+#include "WideText.h"
 
 // Texts are UTF-8 bytes; widgets hold QStrings. These convert at the widget boundary and
-// nowhere else.
+// nowhere else. A typed or dropped name that holds an unpaired surrogate (possible on
+// Windows) keeps it, in the form the file-search layer turns back into the same name
+// (WideText.h): Qt's own conversion would make it U+FFFD, which names no folder.
 inline std::string ToText(const QString& Text) {
-    return Text.toUtf8().toStdString();
+#ifdef _WIN32
+    return WideToText(Text.toStdWString());  // wchar_t is a UTF-16 unit there
+#else
+    return WideToText(Text.toStdU16String());
+#endif
 }
 
 inline QString FromText(const std::string& Text) {
