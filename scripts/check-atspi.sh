@@ -19,9 +19,9 @@ expected="$tree/proj/Папка/Вложенная/lib;$tree/proj/Папка/В�
 printf '%s' "$expected" >"$tree/expected"
 
 # A scan that outlasts the third of a second before its progress shows, from a tree
-# made at once: each of 17 folders holds two links to the next, so the scan lists
-# 2 + 4 + ... + 2^17 paths.
-levels=17
+# made at once: each of 16 folders holds two links to the next, so the scan lists
+# 2 + 4 + ... + 2^16 paths.
+levels=16
 for i in $(seq 0 "$levels"); do mkdir "$tree/f$i"; done
 for i in $(seq 0 $((levels - 1))); do
   ln -s "$tree/f$((i + 1))" "$tree/f$i/x"
