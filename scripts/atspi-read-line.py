@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
-"""Drives Varnel as a screen reader would, through AT-SPI: types a folder into the
-folder field, presses Сканировать, and reads the library path line and the list back.
-Exits non-zero when the line read by the client is not the text the window built.
+"""Drives Varnel as a screen reader would, through AT-SPI: finds the window, reads words
+in the folder field, scans a missing folder and hears the notice, scans a small tree and
+reads the library path line and its words, then scans a big tree and hears how the scan
+ended. Exits non-zero, naming the step, when anything read differs from what the window
+shows or an answer does not come.
 
-    atspi-read-line.py VARNEL FOLDER FILTER EXPECTED_LINE_FILE
+    atspi-read-line.py VARNEL FOLDER FILTER EXPECTED_LINE_FILE BIG_FOLDER BIG_COUNT
 """
-import os
+import re
+import signal
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
-varnel, folder, filter_text, expected_file = sys.argv[1:5]
+varnel, folder, filter_text, expected_file, big_folder, big_count = sys.argv[1:7]
 with open(expected_file, encoding="utf-8") as f:
     expected_line = f.read()
 
@@ -23,6 +27,9 @@ NAMES = {
     "list": "Были найдены папки:",
     "button": "Сканировать",
 }
+NOTICE = "Меня написали за 15 минут, сам ищи, где накосячил."
+# Seconds the window has to answer one question; Qt's own word look-up never answered.
+ANSWER_LIMIT = 10
 
 
 def wait_for(what, find, seconds=20):
@@ -31,8 +38,39 @@ def wait_for(what, find, seconds=20):
         found = find()
         if found:
             return found
-        time.sleep(0.2)
+        pump(0.2)
     sys.exit(f"AT-SPI: {what} not found in {seconds} s")
+
+
+def pump(seconds):
+    """Delivers the events that came in, for a while."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.02)
+
+
+class Unanswered(Exception):
+    pass
+
+
+def answered(what, call):
+    """The answer of one call to the window, or the end of the check if none comes."""
+    def give_up(signum, frame):
+        raise Unanswered()
+    previous = signal.signal(signal.SIGALRM, give_up)
+    signal.alarm(ANSWER_LIMIT)
+    try:
+        return call()
+    except Unanswered:
+        sys.exit(f"AT-SPI: no answer within {ANSWER_LIMIT} s to {what}: the window hangs")
+    finally:
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, previous)
 
 
 def application():
@@ -55,9 +93,49 @@ def text_of(node):
     return text.getText(0, text.characterCount)
 
 
+LOOK_UPS = {
+    "at": lambda text, offset, kind: text.getTextAtOffset(offset, kind),
+    "before": lambda text, offset, kind: text.getTextBeforeOffset(offset, kind),
+    "after": lambda text, offset, kind: text.getTextAfterOffset(offset, kind),
+}
+
+
+def check_word(control, name, offset, place, expected):
+    """The word a screen reader asks for around an offset, as Orca does on Ctrl+arrows."""
+    text = control.queryText()
+    what = f"the word {place} offset {offset} of the {name}"
+    word, start, end = answered(what, lambda: LOOK_UPS[place](
+        text, offset, pyatspi.TEXT_BOUNDARY_WORD_START))
+    whole = text_of(control)
+    if word != expected or whole[start:end] != word:
+        sys.exit(f"AT-SPI: {what} is {word!r} at {start}..{end}, expected {expected!r}")
+    return word
+
+
+shown = []  # (role, name) of every node that became showing
+
+
+def on_showing(event):
+    if event.detail1 == 1 and event.source is not None:
+        shown.append((event.source.getRole(), event.source.name))
+
+
+def heard(role, name_matches):
+    return next((name for r, name in shown if r == role and name_matches(name)), None)
+
+
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 program = subprocess.Popen([varnel])
 try:
     app = wait_for("the Varnel application", application)
+
+    # The window: a frame named by its title.
+    frame = wait_for("a frame named Varnel", lambda: pyatspi.findDescendant(
+        app, lambda node: node is not None and node.getRole() == pyatspi.ROLE_FRAME
+        and node.name == "Varnel") or (app[0] if app.childCount and app[0].getRole()
+                                       == pyatspi.ROLE_FRAME and app[0].name == "Varnel"
+                                       else None))
+
     controls = {key: wait_for(f"the control named {name!r}", lambda n=name: by_name(app, n))
                 for key, name in NAMES.items()}
     line = controls["line"]
@@ -67,7 +145,30 @@ try:
     if not line.getState().contains(pyatspi.STATE_EDITABLE):
         sys.exit("AT-SPI: the line is not editable")
 
-    controls["folder"].queryEditableText().setTextContents(folder)
+    # Words in the folder field: the first item of a path is its "/", then the names.
+    field = controls["folder"]
+    field.queryEditableText().setTextContents(folder)
+    parts = [p for p in folder.split("/") if p]
+    check_word(field, "folder field", 0, "at", "/")
+    check_word(field, "folder field", 0, "after", parts[0])
+    middle = folder.rindex("/") + 2
+    check_word(field, "folder field", middle, "at", parts[-1])
+    check_word(field, "folder field", middle, "before", "/")
+    check_word(field, "folder field", len(folder), "at", parts[-1])
+
+    # A missing folder: the notice appears as a notification with its text.
+    field.queryEditableText().setTextContents(folder + "/нет такой папки")
+    controls["button"].queryAction().doAction(0)
+    wait_for("the notice appearing as a notification", lambda: heard(
+        pyatspi.ROLE_NOTIFICATION, lambda name: name == NOTICE), seconds=10)
+    notice = pyatspi.findDescendant(
+        app, lambda node: node is not None and node.getRole() == pyatspi.ROLE_NOTIFICATION
+        and node.name == NOTICE)
+    if notice is None or not notice.getState().contains(pyatspi.STATE_SHOWING):
+        sys.exit("AT-SPI: the notice is not a showing notification after the failed scan")
+
+    # The small tree: the line read back, and its words.
+    field.queryEditableText().setTextContents(folder)
     controls["filter"].queryEditableText().setTextContents(filter_text)
     controls["button"].queryAction().doAction(0)
     wait_for("a filled line", lambda: line.queryText().characterCount > 0)
@@ -85,8 +186,28 @@ try:
     value = line.queryText().getText(0, -1)
     if value != read:
         sys.exit("AT-SPI: the text to the end differs from the text read by length")
-    print(f"AT-SPI client read the line: {len(read)} characters, "
-          f"{len(memo)} folders, names of all {len(controls)} controls found")
+    check_word(line, "line", 0, "at", "/")
+    inside = read.index("Папка") + 2
+    check_word(line, "line", inside, "at", "Папка")
+    check_word(line, "line", inside, "after", "/")
+    check_word(line, "line", len(read), "at", ";")
+
+    # A scan long enough to show its progress ends with a notification of the count.
+    field.queryEditableText().setTextContents(big_folder)
+    controls["filter"].queryEditableText().setTextContents("")
+    del shown[:]
+    controls["button"].queryAction().doAction(0)
+    status = wait_for("the scan's end announced", lambda: heard(
+        pyatspi.ROLE_NOTIFICATION, lambda name: name.startswith("Сканирование")), seconds=120)
+    if not heard(pyatspi.ROLE_LABEL, lambda name: name.startswith("Найдено папок:")):
+        sys.exit("AT-SPI: the big tree was scanned before its progress showed; make it bigger")
+    match = re.fullmatch(r"Сканирование завершено\. Папок в списке: ([\d\s\u00a0]+)\.", status)
+    if not match or re.sub(r"\D", "", match.group(1)) != big_count:
+        sys.exit(f"AT-SPI: the scan's end was announced as {status!r}, "
+                 f"expected {big_count} folders")
+    print(f"AT-SPI client: frame {frame.name!r}; words read in the folder field and the "
+          f"line; notice heard; line read: {len(read)} characters, {len(memo)} folders; "
+          f"names of all {len(controls)} controls found; a long scan's end heard: {status!r}")
 finally:
     program.terminate()
     program.wait(timeout=10)

@@ -1157,8 +1157,9 @@ TEST_F(LongLineEditTest, TextInterfaceReadsAndMovesCaretAndSelection) {
     EXPECT_TRUE(t->characterRect(int(text.size())).isEmpty());
 }
 
-// QLineEdit's interface is the oracle: the same text gives the same pieces at every
-// offset, by character, word, sentence and line.
+// Both kinds of line edit answer alike, the long one from the piece of its line around
+// the offset: the same text gives the same pieces at every offset, by character, word,
+// sentence and line.
 TEST_F(LongLineEditTest, TextAtOffsetsMatchesQLineEdit) {
     const QString text = QStringLiteral("C:\\Мои документы\\lib; D:\\x y. Next");
     Edit->setText(text);
@@ -1178,11 +1179,6 @@ TEST_F(LongLineEditTest, TextAtOffsetsMatchesQLineEdit) {
     for (const auto& [name, lookup] : lookups) {
         for (QAccessible::TextBoundaryType type : types) {
             for (int offset = 0; offset <= text.size(); ++offset) {
-                // QLineEdit's look-up never returns there (Qt 6.4); checked below.
-                const bool hangs =
-                    lookup == &QAccessibleTextInterface::textAtOffset && offset == text.size() &&
-                    (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary);
-                if (hangs) continue;
                 SCOPED_TRACE(std::string(name) + " type " + std::to_string(type) + " offset " +
                              std::to_string(offset));
                 int s1 = -2, e1 = -2, s2 = -2, e2 = -2;
@@ -1197,7 +1193,7 @@ TEST_F(LongLineEditTest, TextAtOffsetsMatchesQLineEdit) {
 }
 
 // A screen reader asks for the word at the caret, which after a scan or End is the end
-// of the line: the answer is the last word (QLineEdit's look-up never returns there).
+// of the line: the answer is the last word (Qt's own look-up never returns there).
 TEST_F(LongLineEditTest, WordAtTheEndIsTheLastWord) {
     Edit->setText(QStringLiteral("C:\\src\\lib"));
     QAccessibleTextInterface* t = accessible(Edit)->textInterface();

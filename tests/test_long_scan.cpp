@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -126,6 +127,21 @@ TEST_F(LongScan, ShowsProgressThenTheSameResultsAsAQuickScan) {
     }();
     ExpectIdleWith(FromText(Expected.Lines), FromText(Expected.Line));
     EXPECT_EQ(Slow.MostReadingAtOnce(), 1);
+
+    // A screen reader hears how it ended: a notification that appears, with the number
+    // of folders in the list.
+    const qsizetype Folders = FromText(Expected.Lines).split('\n').size();
+    ASSERT_GT(Folders, 1);
+    QAccessibleInterface* Status = QAccessible::queryAccessibleInterface(Form.ScanStatus);
+    ASSERT_NE(Status, nullptr);
+    EXPECT_EQ(Status->role(), QAccessible::Notification);
+    EXPECT_FALSE(Status->state().invisible);
+    EXPECT_EQ(Status->text(QAccessible::Name),
+              QString::fromUtf8("Сканирование завершено. Папок в списке: %1.").arg(Folders));
+    // A scan too short to show its progress says nothing, and takes the last word back.
+    Click("small");
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(Status->state().invisible);
 }
 
 enum class TStopBy { Button, EscInFolderField, EscInList };
@@ -165,6 +181,9 @@ TEST_P(StoppedScan, LeavesTheEarlierResultsAndEndsAtOnce) {
     EXPECT_LE(Slow.Reads() - ReadsAtStop, 2);
     ExpectIdleWith(Lines, Line);
     EXPECT_EQ(Fake.OpenEnumerations(), 0);
+    EXPECT_TRUE(Form.ScanStatus->isVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form.ScanStatus)->text(QAccessible::Name),
+              QString::fromUtf8("Сканирование остановлено."));
     // Esc is the stop key only while a scan runs.
     QTest::keyClick(Form.FolderEdit, Qt::Key_Escape);
     EXPECT_FALSE(Form.Scanning());
@@ -244,6 +263,8 @@ TEST_F(LongScan, ExceptionReachesTheBoxAndTheWindowGoesOn) {
     EXPECT_EQ(Box->text(), "injected fault in " + FromText(NativePath("proj/a1/b2/")));
     ExpectIdleWith(Lines, Line);
     EXPECT_EQ(Fake.OpenEnumerations(), 0);
+    // The message box speaks for a failed scan; the status stays silent.
+    EXPECT_FALSE(Form.ScanStatus->isVisible());
     Box->close();
     QCoreApplication::processEvents();
     // The next scan works (typed as the system writes paths: the in-memory tree knows no other).

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -228,6 +229,111 @@ TEST_F(MainWindow, EveryControlHasAnAccessibleName) {
             << Edit->objectName().toStdString();
         EXPECT_NE(Accessible->textInterface(), nullptr) << Edit->objectName().toStdString();
     }
+}
+
+// Screen readers announce the window by its role and title when it becomes active.
+TEST_F(MainWindow, ScreenReadersMeetAFrameNamedVarnel) {
+    QAccessibleInterface* Window = QAccessible::queryAccessibleInterface(&Form);
+    ASSERT_NE(Window, nullptr);
+    EXPECT_EQ(Window->role(), QAccessible::Window);
+    EXPECT_EQ(Window->text(QAccessible::Name), QStringLiteral("Varnel"));
+    EXPECT_GE(Window->indexOfChild(QAccessible::queryAccessibleInterface(Form.FolderEdit)), 0);
+}
+
+// The notice is a notification, which screen readers speak when it appears: hidden at
+// start, showing its text after a failed scan.
+TEST_F(MainWindow, NoticeIsANotificationThatAppearsOnAFailedScan) {
+    Form.Shaker().setProperty("DelayTime", 1);
+    QAccessibleInterface* Notice = QAccessible::queryAccessibleInterface(Form.ErrorLabel);
+    ASSERT_NE(Notice, nullptr);
+    EXPECT_EQ(Notice->role(), QAccessible::Notification);
+    EXPECT_EQ(Notice->text(QAccessible::Name),
+              QString::fromUtf8("Меня написали за 15 минут, сам ищи, где накосячил."));
+    EXPECT_TRUE(Notice->state().invisible);
+    Form.FolderEdit->setText(QStringLiteral("/no/such/folder/here"));
+    QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+    EXPECT_FALSE(Notice->state().invisible);
+    // A second failure while it shows makes it news again; it still shows.
+    QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+    EXPECT_FALSE(Notice->state().invisible);
+    EXPECT_TRUE(Form.ErrorLabel->isVisible());
+}
+
+// The stock line edits keep all that Qt's own interface offers them: value, state, text,
+// caret, selection, places on screen and editing, undone as the user's own edits.
+TEST_F(MainWindow, LineEditsOfferTextCaretSelectionAndEditing) {
+    QLineEdit* Edit = Form.FolderEdit;
+    const QString Text = QString::fromUtf8("C:\\Проекты\\lib;D:\\x");
+    Edit->setText(Text);
+    Edit->setFocus();
+    QAccessibleInterface* A = QAccessible::queryAccessibleInterface(Edit);
+    ASSERT_NE(A, nullptr);
+    EXPECT_EQ(A->text(QAccessible::Value), Text);
+    EXPECT_TRUE(A->state().editable);
+    EXPECT_TRUE(A->state().focusable);
+    EXPECT_TRUE(A->state().selectableText);
+    EXPECT_FALSE(A->state().readOnly);
+    A->setText(QAccessible::Value, QStringLiteral("E:\\"));
+    EXPECT_EQ(Edit->text(), QStringLiteral("E:\\"));
+    Edit->setText(Text);
+
+    QAccessibleTextInterface* T = A->textInterface();
+    ASSERT_NE(T, nullptr);
+    EXPECT_EQ(T->characterCount(), Text.size());
+    EXPECT_EQ(T->text(3, 10), QString::fromUtf8("Проекты"));
+    T->setCursorPosition(4);
+    EXPECT_EQ(Edit->cursorPosition(), 4);
+    EXPECT_EQ(T->cursorPosition(), 4);
+    EXPECT_EQ(T->selectionCount(), 0);
+    T->setSelection(0, 3, 10);
+    EXPECT_EQ(Edit->selectedText(), QString::fromUtf8("Проекты"));
+    int Start = -1;
+    int End = -1;
+    T->selection(0, &Start, &End);
+    EXPECT_EQ(Start, 3);
+    EXPECT_EQ(End, 10);
+    EXPECT_EQ(T->selectionCount(), 1);
+    T->removeSelection(0);
+    EXPECT_FALSE(Edit->hasSelectedText());
+    T->addSelection(11, 14);
+    EXPECT_EQ(Edit->selectedText(), QStringLiteral("lib"));
+
+    // The character under a point, and a point on each character, at any caret place.
+    for (int Caret : {0, 20}) {
+        Edit->setCursorPosition(Caret);
+        for (int Pos : {0, 3, 9, 14}) {
+            SCOPED_TRACE(std::to_string(Caret) + " " + std::to_string(Pos));
+            const QRect Box = T->characterRect(Pos);
+            ASSERT_FALSE(Box.isEmpty());
+            EXPECT_EQ(T->offsetAtPoint(Box.topLeft() + QPoint(1, Box.height() / 2)), Pos);
+        }
+    }
+    EXPECT_TRUE(T->characterRect(int(Text.size())).isEmpty());
+
+    QAccessibleEditableTextInterface* E = A->editableTextInterface();
+    ASSERT_NE(E, nullptr);
+    Edit->setText(QStringLiteral("C:\\src;"));
+    E->insertText(3, QStringLiteral("my"));
+    EXPECT_EQ(Edit->text(), QStringLiteral("C:\\mysrc;"));
+    E->replaceText(5, 8, QStringLiteral("lib"));
+    EXPECT_EQ(Edit->text(), QStringLiteral("C:\\mylib;"));
+    E->deleteText(0, 3);
+    EXPECT_EQ(Edit->text(), QStringLiteral("mylib;"));
+    Edit->undo();
+    EXPECT_EQ(Edit->text(), QStringLiteral("C:\\mylib;"));
+    Edit->setReadOnly(true);
+    EXPECT_TRUE(A->state().readOnly);
+    E->deleteText(0, 3);
+    EXPECT_EQ(Edit->text(), QStringLiteral("C:\\mylib;"));
+    Edit->setReadOnly(false);
+
+    // A password is not read out.
+    Edit->setEchoMode(QLineEdit::Password);
+    EXPECT_TRUE(A->state().passwordEdit);
+    EXPECT_EQ(A->text(QAccessible::Value), QString(Edit->text().size(), u'*'));
+    EXPECT_EQ(T->text(0, T->characterCount()), QString());
+    EXPECT_EQ(T->textAtOffset(1, QAccessible::WordBoundary, &Start, &End), QString());
+    EXPECT_EQ(Start, End);
 }
 
 // Qt's own texts speak the window's language: the context menus of the three edits and

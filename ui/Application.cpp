@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
+#include "LineEditAccessible.h"
 #include "QtTranslations.h"
 
 namespace {
@@ -38,6 +39,8 @@ TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
     HandLargeBlocksBack();
     // The window speaks Russian whatever the system's language; Qt's own texts follow it.
     InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+    // Every line edit of the program, those of Qt's dialogs too, before any exists.
+    InstallLineEditAccessibility();
 }
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {

@@ -59,6 +59,7 @@ void TScanJob::Build() {
     if (StopRequested()) return;
     // Each text goes a piece at a time as its next form is built: with a million folders
     // every one of them is tens of megabytes.
+    FOutcome.Folders = Results.Lines.Entries();
     FOutcome.Lines =
         BuildListDocument(std::move(Results.Lines), [this] { return StopRequested(); });
     if (!FOutcome.Lines) return;

@@ -29,6 +29,7 @@ class TScanJob final : private TScanObserver {
         std::exception_ptr Error;              // what the scan threw, if anything
         QString Line;                          // the library-path line
         std::unique_ptr<QTextDocument> Lines;  // the list, not laid out yet
+        std::size_t Folders = 0;               // folders in the list
     };
 
     // Starts at once. Finished is called once, on the job's thread, as its last act.

@@ -21,6 +21,9 @@ class TScanProgress final : public QLabel {
     TScanProgress(QAbstractScrollArea* List, TPoll Poll);
     ~TScanProgress() override;
 
+    // True once the panel has appeared.
+    bool Shown() const { return FBusyCursor; }
+
   protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 

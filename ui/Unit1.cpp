@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
 #include <QShortcut>
@@ -9,6 +10,8 @@
 #include "Application.h"
 #include "FileSearch.h"
 #include "FilterText.h"
+#include "FormAccessible.h"
+#include "LineEditAccessible.h"
 #include "ListDocument.h"
 #include "ScanJob.h"
 #include "ScanProgress.h"
@@ -102,7 +105,16 @@ struct TMainForm::TRunningScan {
 
 TMainForm::TMainForm(QWidget* Parent)
     : THeadShakeForm(Parent), Timer(new QTimer(this)), FStopKey(new QShortcut(this)) {
+    // Before the controls exist: screen readers meet them with these interfaces.
+    InstallFormAccessibility();
+    InstallLineEditAccessibility();
     setupUi(this);
+    // The scan's outcome, for screen readers only: it has no size, and shows when a scan
+    // that showed its progress ends.
+    ScanStatus = new QLabel(this);
+    ScanStatus->setObjectName("ScanStatus");
+    ScanStatus->setGeometry(0, 0, 0, 0);
+    ScanStatus->hide();
     Timer->setObjectName("Timer");
     Timer->setInterval(3000);
     // A coarse timer may fire up to 5% early or late; the notice stays 3000 ms.
@@ -141,6 +153,7 @@ void TMainForm::ScanButtonClick() {
 }
 
 void TMainForm::StartScan(const std::string& Folder, const std::string& FilterText) {
+    ScanStatus->hide();
     FScan = std::make_unique<TRunningScan>(this, ++FScanCount, Folder, FilterText);
 }
 
@@ -151,6 +164,7 @@ void TMainForm::StopScan() {
 void TMainForm::ScanFinished(unsigned ScanNumber) {
     if (!FScan || FScan->Number != ScanNumber) return;
     TScanJob::TOutcome Outcome = FScan->Job.TakeOutcome();
+    const bool ProgressShown = FScan->Progress.Shown();
     // The window is ready for the next scan before the results go in, also on failure.
     FScan.reset();
     if (Outcome.Error) {
@@ -162,6 +176,16 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
         // As the platform's edit does after its text is set: the start shows, caret first.
         TypeLibEdit->home(false);
         ShowListDocument(ScanResultMemo, std::move(Outcome.Lines));
+    }
+    // A scan long enough to show its progress tells how it ended; the list filling in is
+    // silent.
+    if (ProgressShown) {
+        ScanStatus->setText(
+            Outcome.Stopped ? QString::fromUtf8("Сканирование остановлено.")
+                            : QString::fromUtf8("Сканирование завершено. Папок в списке: %1.")
+                                  .arg(QLocale(QLocale::Russian)
+                                           .toString(static_cast<qulonglong>(Outcome.Folders))));
+        Announce(ScanStatus);
     }
     emit ScanEnded();
 }
@@ -178,7 +202,7 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 bool TMainForm::CheckFolder(const std::string& Folder) {
     const bool Exists = DirectoryExists(Folder);
     if (!Exists) {
-        ErrorLabel->setVisible(true);
+        Announce(ErrorLabel);
         // A running timer keeps its period: the notice goes 3 s after the first failure.
         if (!Timer->isActive()) Timer->start();
     }

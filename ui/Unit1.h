@@ -19,6 +19,9 @@ class TMainForm : public THeadShakeForm, public Ui::TMainForm {
 
     // The notice timer; there is no such control in the form description.
     QTimer* Timer;
+    // What the last scan that showed its progress came to, for screen readers; hidden
+    // while none has.
+    QLabel* ScanStatus;
 
     void ScanButtonClick();
     void TimerTimer(QObject* Sender);

@@ -4,40 +4,9 @@
 #include <algorithm>
 
 #include "LongLineEdit.h"
+#include "TextItems.h"
 
 namespace {
-
-// Characters on each side of an offset that character, word and sentence look-ups read:
-// Qt's own look-ups run over the whole text they are given, and the line may hold
-// millions of characters.
-constexpr int kBoundaryReach = 1024;
-
-// A piece of the line handed to Qt's own boundary look-ups.
-class TTextPiece : public QAccessibleTextInterface {
-  public:
-    explicit TTextPiece(QString text) : FText(std::move(text)) {}
-
-    QString text(int start, int end) const override { return FText.mid(start, end - start); }
-    int characterCount() const override { return static_cast<int>(FText.size()); }
-
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return {};
-    }
-
-  private:
-    QString FText;
-};
 
 class TLongLineEditAccessible : public QAccessibleWidget,
                                 public QAccessibleTextInterface,
@@ -107,22 +76,19 @@ class TLongLineEditAccessible : public QAccessibleWidget,
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                              int* end) const override {
-        return lookUp(offset, type, start, end, &QAccessibleTextInterface::textBeforeOffset);
+        return TextItem(control().text(), atCaret(offset), type, TItemPlace::Before, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                             int* end) const override {
-        return lookUp(offset, type, start, end, &QAccessibleTextInterface::textAfterOffset);
+        return TextItem(control().text(), atCaret(offset), type, TItemPlace::After, start, end);
     }
-    // Qt's own look-up (6.4) never returns for a word or a sentence at the very end of a
-    // text that ends inside one, where screen readers ask for the word at the caret; the
-    // piece there is the one that ends at the end.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                          int* end) const override {
-        const bool local =
-            type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary;
-        if (local && offset == characterCount() && offset > 0) --offset;
-        return lookUp(offset, type, start, end, &QAccessibleTextInterface::textAtOffset);
+        return TextItem(control().text(), atCaret(offset), type, TItemPlace::At, start, end);
     }
+
+    // Offset -2 names the caret, as in QLineEdit's interface.
+    int atCaret(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 
     QRect characterRect(int offset) const override {
         const QRect r = edit()->characterRect(offset);
@@ -149,30 +115,6 @@ class TLongLineEditAccessible : public QAccessibleWidget,
     }
     void replaceText(int start, int end, const QString& text) override {
         control().replace(start, end, text);
-    }
-
-  private:
-    using TLookUp = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
-                                                          int*) const;
-
-    // Qt's own look-up, on the whole line for line-wide boundaries and on the piece
-    // around the offset for the others.
-    QString lookUp(int offset, QAccessible::TextBoundaryType type, int* start, int* end,
-                   TLookUp how) const {
-        const qsizetype n = control().size();
-        const bool local = type == QAccessible::CharBoundary || type == QAccessible::WordBoundary ||
-                           type == QAccessible::SentenceBoundary;
-        const qsizetype base =
-            local ? control().clusterStart(std::max<qsizetype>(0, offset - kBoundaryReach)) : 0;
-        const qsizetype stop =
-            local
-                ? control().clusterStart(std::min<qsizetype>(n, qsizetype(offset) + kBoundaryReach))
-                : n;
-        const TTextPiece piece(control().text().mid(base, stop - base));
-        const QString found = (piece.*how)(static_cast<int>(offset - base), type, start, end);
-        if (*start >= 0) *start += static_cast<int>(base);
-        if (*end >= 0) *end += static_cast<int>(base);
-        return found;
     }
 };
 
