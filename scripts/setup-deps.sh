@@ -15,6 +15,7 @@ packages=(
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   fd-find
   file desktop-file-utils appstream imagemagick
+  lintian help2man nsis icoutils
 )
 
 missing=()
