@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks a Debian package made by package.sh: the menu entry and the AppStream metainfo
-# pass their validators, dpkg-deb reads it and finds every file, its dependencies were
+# Checks a Debian package made by package.sh: lintian finds no error and no warning, the
+# menu entry and the AppStream metainfo pass their validators, dpkg-deb reads it and finds every file, its dependencies were
 # found and can be met, and, unpacked into a scratch root, varnel-line prints the line
 # and the program shows its window and closes cleanly.
 # Usage: check-package.sh DEB
@@ -30,6 +30,14 @@ grep -q libqt6widgets6 <<<"$depends" || fail "shlibdeps found no Qt: Depends: $d
 echo "depends: $depends"
 # Whether this machine's archive can meet them; nothing is installed.
 apt-get install --simulate "$(realpath "$deb")" >/dev/null || fail "apt-get cannot install it"
+
+# Debian's package checker: any error or warning fails, and no override in the package
+# may silence one. Its notes (I:) are shown, not counted.
+status=0
+report=$(lintian --no-override --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
+grep -v '^running with root privileges' <<<"$report" || true
+[ "$status" -eq 0 ] || fail "lintian found errors or warnings (status $status)"
+echo "lintian: no error, no warning"
 
 desktop-file-validate "$root/usr/share/applications/org.varnel.Varnel.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.varnel.Varnel.metainfo.xml"

@@ -10,7 +10,7 @@ dir=${1:-build/package}
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVARNEL_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build "$dir" -j"$(nproc)" --target Varnel varnel-line
+cmake --build "$dir" -j"$(nproc)" --target Varnel varnel-line package_documents
 cpack --config "$dir/CPackConfig.cmake" -B "$PWD/build/packages" >/dev/null
 version=$(sed -nE 's/^set\(CPACK_PACKAGE_VERSION "([^"]*)"\)$/\1/p' "$dir/CPackConfig.cmake")
 deb=build/packages/varnel_${version}_$(dpkg --print-architecture).deb

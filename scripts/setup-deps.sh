@@ -24,6 +24,7 @@ test_packages=(
   dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0
   fd-find
   file desktop-file-utils appstream imagemagick
+  lintian help2man nsis icoutils
 )
 
 case ${1:-all} in

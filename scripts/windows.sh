@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole program for 64-bit Windows (MinGW-w64 and Qt for Windows, built once
 # into a cache by build-qt-windows.sh) into build/windows, and lays out the folder a
-# Windows user unpacks and runs, build/windows/Varnel-win64, with its zip beside it.
+# Windows user unpacks and runs, build/windows/Varnel-win64, with its licences, its zip
+# and its installer (NSIS) beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,5 +52,17 @@ done
 
 # Symbols stay in the build folder; the user's folder gets the code alone.
 find "$folder" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
+./scripts/windows-notices.sh "$folder"
 (cd "$out" && zip -qr Varnel-win64.zip Varnel-win64)
-echo "Windows folder: $folder ($(ls "$folder" | wc -l) entries), zip: $folder.zip"
+
+# The installer. Its uninstaller removes the folder's files and folders one by one,
+# deepest first, and no others.
+{
+  (cd "$folder" && find . -type f | sort) | awk '{ sub(/^\.\//, ""); gsub("/", "\\"); printf "  Delete \"$INSTDIR\\%s\"\n", $0 }'
+  (cd "$folder" && find . -mindepth 1 -type d | sort -r) | awk '{ sub(/^\.\//, ""); gsub("/", "\\"); printf "  RMDir \"$INSTDIR\\%s\"\n", $0 }'
+} >"$out/uninstall-list.nsh"
+makensis -V2 -DFOLDER="$PWD/$folder" -DUNINSTALL_LIST="$PWD/$out/uninstall-list.nsh" \
+  -DBUILD="$PWD/$out" -DSOURCE="$PWD" -DOUTFILE="$PWD/$out/Varnel-setup.exe" \
+  packaging/windows/Varnel.nsi >/dev/null
+echo "Windows folder: $folder ($(ls "$folder" | wc -l) entries), zip: $folder.zip," \
+  "installer: $out/Varnel-setup.exe ($(($(stat -c %s "$out/Varnel-setup.exe") / 1024)) KiB)"

@@ -10,6 +10,7 @@
 #include "Application.h"
 #include "FileSearch.h"
 #include "FilterText.h"
+#include "FolderDrop.h"
 #include "FormAccessible.h"
 #include "LineEditAccessible.h"
 #include "ListDocument.h"
@@ -123,6 +124,8 @@ TMainForm::TMainForm(QWidget* Parent)
     AttachAnchors(this);
     // The window opens centred on its screen.
     CentreOnScreen(this);
+    // A folder dragged from Explorer or a file manager names the folder to scan.
+    AcceptFolderDrops(FolderEdit);
     connect(ScanButton, &QPushButton::clicked, this, GuardedHandler([this] { ScanButtonClick(); }));
     connect(Timer, &QTimer::timeout, this, GuardedHandler([this] { TimerTimer(Timer); }));
     // Esc stops a scan from anywhere in the window, and only while one runs.
