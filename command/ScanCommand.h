@@ -51,8 +51,9 @@ class TScanResultsBuilder final : public TPathSink {
 // folder whose path holds an exclusion item is not read. Folder must name an existing
 // folder; the caller checks it first. Observer, when given, follows the scan, hears of
 // every folder that could not be read and may stop the scan; a stopped scan's results
-// hold what was found until then. The window takes the texts in pieces (it converts
-// them a piece at a time); varnel-line takes them whole.
+// hold what was found until then. The window and varnel-line take the texts in pieces
+// (converted or printed a piece at a time, never held whole twice over); RunScanCommand
+// gives both whole, for callers that want each as one string.
 TScanTexts RunScanCommandInPieces(const std::string& Folder, const std::string& FilterText,
                                   TScanObserver* Observer = nullptr,
                                   TScanTextsWanted Wanted = TScanTextsWanted::Both);
