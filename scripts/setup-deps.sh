@@ -12,7 +12,7 @@ packages=(
   xvfb xauth
   qt6-translations-l10n
   twm xfonts-base x11-utils
-  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca
   fd-find
   file desktop-file-utils appstream imagemagick
 )
