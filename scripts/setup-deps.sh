@@ -21,7 +21,7 @@ test_packages=(
   ninja-build perl dpkg-dev zip xdotool xclip
   xvfb xauth
   twm xfonts-base x11-utils
-  dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0
+  dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 orca
   fd-find
   file desktop-file-utils appstream imagemagick
   lintian help2man nsis icoutils

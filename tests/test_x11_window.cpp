@@ -95,6 +95,32 @@ TEST_F(X11Window, KeyboardSelectionSetsThePrimarySelectionLikeQLineEdit) {
     }
 }
 
+// Each failed scan makes the notice appear to screen readers, also while it shows from the
+// one before: the bridge hears it hide and show again, which it tells AT-SPI clients as
+// "showing" turning off and on.
+std::vector<std::pair<QAccessible::Event, QObject*>> NoticeEvents;
+
+TEST_F(X11Window, NoticeAppearsAgainOnEachFailedScan) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+    Form.FolderEdit->setText(QStringLiteral("/no/such/folder/here"));
+    NoticeEvents.clear();
+    QAccessible::installUpdateHandler([](QAccessibleEvent* Event) {
+        if (Event->type() == QAccessible::ObjectShow || Event->type() == QAccessible::ObjectHide)
+            NoticeEvents.emplace_back(Event->type(), Event->object());
+    });
+    QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+    QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
+    QAccessible::installUpdateHandler(nullptr);
+    std::vector<QAccessible::Event> OfNotice;
+    for (const auto& [Type, Object] : NoticeEvents)
+        if (Object == Form.ErrorLabel) OfNotice.push_back(Type);
+    EXPECT_EQ(OfNotice,
+              (std::vector<QAccessible::Event>{QAccessible::ObjectShow, QAccessible::ObjectHide,
+                                               QAccessible::ObjectShow}));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form.ErrorLabel)->role(),
+              QAccessible::Notification);
+}
+
 // What a screen reader hears while the line changes.
 class X11Accessibility : public X11Window {
   protected:

@@ -209,7 +209,8 @@ bool TLongLineEdit::event(QEvent* e) {
 
 void TLongLineEdit::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // Left to the window, whose default button it presses.
+        // Reported and passed on to the window, as QLineEdit does; the form has no default
+        // button, so Return in the line presses nothing.
         emit returnPressed();
         emit editingFinished();
         e->ignore();
