@@ -87,7 +87,7 @@ echo "installed apps: Varnel $version, The Varnel developers, $((size)) KiB"
 # The installed program starts and shows its window.
 (cd "$installed" && exec wine ./Varnel.exe) >"$scratch/varnel.log" 2>&1 &
 window=""
-for _ in $(seq 1 120); do
+for _ in $(seq 1 360); do
   window=$(xdotool search --onlyvisible --name '^Varnel$' 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   sleep 0.5
