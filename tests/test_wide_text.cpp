@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FullScanResults.h"
 #include "ScanCommand.h"
 #include "Utf8Text.h"
 #include "WideText.h"
@@ -105,7 +106,7 @@ TEST(WideNames, UnpairedSurrogatesAreShownApartAndKeptOutOfTheLine) {
     for (std::size_t I = 0; I < std::size(Shown); ++I)
         for (std::size_t J = I + 1; J < std::size(Shown); ++J) EXPECT_NE(Shown[I], Shown[J]);
 
-    const TScanResults Results = BuildScanResults({High, Replaced}, "");
+    const TScanResults Results = ResultsOfFolderList({High, Replaced}, "");
     EXPECT_EQ(Results.Line, Replaced + ";");
     EXPECT_EQ(Results.NotInLine, (TStringList{High}));
 }
