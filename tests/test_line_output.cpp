@@ -144,13 +144,21 @@ TEST(LineOutput, AFileIsNoConsole) {
 
 #ifdef _WIN32
 
+// Text in double quotes, built by appending: GCC 12 warns falsely (-Wrestrict) about a
+// literal added in front of a temporary string.
+std::string Quoted(const std::string& Text) {
+    std::string Result(1, '"');
+    Result.append(Text).push_back('"');
+    return Result;
+}
+
 // The varnel-line's standard output is a pipe: it writes UTF-8, whatever the code page.
 TEST(LineOutput, APipeGetsUtf8FromTheProgram) {
     TTempTree Tree;
     Tree.Folder("p/Папка/源代码");
     std::wstring Command;
     ASSERT_TRUE(
-        TextToWide("\"" + VarnelLineProgram() + "\" --list \"" + Tree.Path("p") + "\"", Command));
+        TextToWide(Quoted(VarnelLineProgram()) + " --list " + Quoted(Tree.Path("p")), Command));
     SECURITY_ATTRIBUTES Inherit{sizeof(Inherit), nullptr, TRUE};
     HANDLE Read = nullptr;
     HANDLE Write = nullptr;
@@ -186,7 +194,7 @@ TEST(LineOutput, APipeGetsUtf8FromTheProgram) {
 TProgramRun LineWithCommandLine(const std::string& Arguments) {
     TTempTree Outputs;
     std::wstring Command;
-    EXPECT_TRUE(TextToWide("\"" + VarnelLineProgram() + "\" " + Arguments, Command));
+    EXPECT_TRUE(TextToWide(Quoted(VarnelLineProgram()) + " " + Arguments, Command));
     SECURITY_ATTRIBUTES Inherit{sizeof(Inherit), nullptr, TRUE};
     const auto Open = [&](const char* Name) {
         return ::CreateFileW(WideOf(Outputs.Path(Name)).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
