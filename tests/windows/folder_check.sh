@@ -105,7 +105,7 @@ within 60 copies_as ScanResultMemo "$expected" ||
 echo "the scan through the window listed the fixture's $(wc -l <<<"$expected") folders, .svn left out"
 
 # The console program beside it prints the same folders, and the window's line is its line.
-line=$(cd "$folder" && WINEDEBUG=fixme-all wine ./varnel-line.exe --filter .svn "$source_folder" |
+line=$(cd "$folder" && wine ./varnel-line.exe --filter .svn "$source_folder" |
   tr -d '\r')
 [ "$(tr ';' '\n' <<<"$line" | sed '/^$/d' | sort)" = "$expected" ] ||
   fail "varnel-line.exe printed '$line'"
