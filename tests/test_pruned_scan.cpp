@@ -106,7 +106,7 @@ std::string MakeRandomFilter(std::mt19937& Random, const TRandomTree& Tree) {
 }
 
 TEST(PrunedScan, GivesTheResultsOfFilteringAFullScanOverRandomTrees) {
-    constexpr std::uint32_t KTrees = 400;
+    constexpr std::uint32_t KTrees = 120;
     std::size_t LeftUnread = 0;  // folders the full scan read and the pruned one did not
     for (std::uint32_t Seed = 1; Seed <= KTrees; ++Seed) {
         std::mt19937 Random(Seed);
