@@ -32,7 +32,7 @@ fail() {
   exit 1
 }
 
-wineboot -i >/dev/null 2>&1
+wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a Wine prefix"
 wineserver -w
 # The Windows folders of this prefix's user, as Unix paths.
 windows_folder() { winepath -u "$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
@@ -50,7 +50,9 @@ drive_files() {
 }
 drive_files >"$scratch/before"
 
-wine "$setup" /S
+status=0
+wine "$setup" /S || status=$?
+[ "$status" -eq 0 ] || fail "Varnel-setup.exe /S ended with status $status"
 wineserver -w
 
 # The files: every one of the folder's, byte for byte, and the uninstaller.
@@ -86,20 +88,27 @@ echo "installed apps: Varnel $version, The Varnel developers, $((size)) KiB"
 
 # The installed program starts and shows its window.
 (cd "$installed" && exec wine ./Varnel.exe) >"$scratch/varnel.log" 2>&1 &
+# Wine starts its services anew first: on a busy machine that takes a minute or more.
 window=""
-for _ in $(seq 1 360); do
+deadline=$((SECONDS + 240))
+while [ "$SECONDS" -lt "$deadline" ]; do
   window=$(xdotool search --onlyvisible --name '^Varnel$' 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
-  sleep 0.5
+  sleep 1
 done
-[ -n "$window" ] || fail "the installed Varnel.exe showed no window named Varnel"
+if [ -z "$window" ]; then
+  xdotool search --name '.' getwindowname %@ 2>/dev/null | sed 's/^/window: /' >&2 || true
+  fail "the installed Varnel.exe showed no window named Varnel within 240 s"
+fi
 echo "the installed Varnel.exe shows its window"
 wineserver -k
 wineserver -w
 
 # The silent uninstall, as installed apps starts it; it copies itself away and returns
 # at once, so wait for every process of the prefix.
-wine "$installed/uninstall.exe" /S
+status=0
+wine "$installed/uninstall.exe" /S || status=$?
+[ "$status" -eq 0 ] || fail "uninstall.exe /S ended with status $status"
 wineserver -w
 [ ! -e "$installed" ] || fail "left behind: $(find "$installed" | head -n 5)"
 [ ! -e "$shortcut" ] || fail "the shortcut was left behind"
