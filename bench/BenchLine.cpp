@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -21,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CountArgument.h"
 #include "ExternalCommand.h"
 #include "Interrupt.h"
 #include "TempFolder.h"
@@ -212,18 +212,6 @@ const char* const KUsage =
     "  N folders for varnel-line against the minimal walker (default 100000); a working\n"
     "  copy of P project folders (default 5050) and S folders in .svn (default 100000)\n"
     "  for the pruning filter.\n";
-
-struct TUsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-std::size_t ParseCount(const std::string& Text) {
-    std::size_t Value = 0;
-    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-    if (Error != std::errc() || End != Text.data() + Text.size() || Value == 0)
-        throw TUsageError("not a positive number: " + Text);
-    return Value;
-}
 
 int Run(const std::vector<std::string>& Args) {
     int Runs = 5;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "CountArgument.h"
 #include "ExternalCommand.h"
 #include "Interrupt.h"
 #include "MinimalWalker.h"
@@ -322,18 +322,6 @@ const char* const kUsage =
     "       bench_scan --make-tree N DIR    only create a tree of N folders in the new folder DIR\n"
     "       bench_scan --scan-only ROOT     only run ScanDirectory once on ROOT\n"
     "       bench_scan --walk-only ROOT     only run the minimal walker once on ROOT\n";
-
-struct TUsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-std::size_t ParseCount(const std::string& Text) {
-    std::size_t Value = 0;
-    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-    if (Error != std::errc() || End != Text.data() + Text.size() || Value == 0)
-        throw TUsageError("not a positive number: " + Text);
-    return Value;
-}
 
 int Run(const std::vector<std::string>& Args) {
     if (Args.size() == 3 && Args[0] == "--make-tree")
