@@ -102,6 +102,10 @@ windows_build() {
   # for someone to close Wine's crash dialog.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     >/dev/null 2>&1 || true
+  # The virtual X server has no window manager: Wine would wait two seconds at every
+  # window that closes for a manager to confirm it, so Wine places the windows itself.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+    >/dev/null 2>&1 || true
   ./scripts/windows.sh && run_tests_under_x Windows build/windows
 }
 
