@@ -16,7 +16,7 @@ run_packages=(
 
 # What the test command needs besides.
 test_packages=(
-  googletest libgtest-dev
+  googletest libgtest-dev ccache
   g++-mingw-w64-x86-64-posix wine wine64
   ninja-build perl dpkg-dev zip xdotool xclip
   xvfb xauth

@@ -13,6 +13,9 @@ source scripts/xvfb.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# Every build compiles through ccache (its cache lives in ~/.cache/ccache), so that a
+# run after the first recompiles only what changed; a first run pays a few per cent more.
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 passed=0
 failed=0
 skipped=0
