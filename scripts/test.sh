@@ -15,7 +15,9 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 # Every build compiles through ccache (its cache lives in ~/.cache/ccache), so that a
 # run after the first recompiles only what changed; a first run pays a few per cent more.
-export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+# Paths inside the checkout count relative to it, so that another clone, elsewhere, finds
+# the same entries.
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 passed=0
 failed=0
 skipped=0
