@@ -245,13 +245,5 @@ int Run(const std::vector<std::string>& Args) {
 
 int main(int Argc, char** Argv) {
     InstallInterruptHandler();
-    try {
-        return Run(std::vector<std::string>(Argv + 1, Argv + Argc));
-    } catch (const TUsageError& Error) {
-        std::fprintf(stderr, "bench_line: %s\n%s", Error.what(), KUsage);
-        return 2;
-    } catch (const std::exception& Error) {
-        std::fprintf(stderr, "bench_line: %s\n", Error.what());
-        return 1;
-    }
+    return RunWithArguments("bench_line", KUsage, Argc, Argv, Run);
 }

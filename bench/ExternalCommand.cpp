@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <system_error>
+#include <utility>
 
 #include "UniqueFd.h"
 
@@ -80,6 +81,26 @@ std::size_t CountLines(int Fd) {
     }
 }
 
+// A started program whose standard output comes through a pipe.
+struct TPipedChild {
+    pid_t Pid;
+    TUniqueFd Output;  // the read end
+};
+
+std::optional<TPipedChild> SpawnPiped(const std::vector<std::string>& Argv) {
+    int Ends[2];
+    if (::pipe2(Ends, O_CLOEXEC) != 0) ThrowError(errno, "pipe");
+    TUniqueFd ReadEnd(Ends[0]);
+    TUniqueFd WriteEnd(Ends[1]);
+    TFileActions Actions;
+    Actions.OutputTo(WriteEnd.Get());
+    const auto Pid = Spawn(Argv, Actions);
+    if (!Pid) return std::nullopt;
+    // Our write end closes on return: the child holds the only one, so reading ends
+    // when it exits.
+    return TPipedChild{*Pid, std::move(ReadEnd)};
+}
+
 }  // namespace
 
 std::optional<int> RunDiscardingOutput(const std::vector<std::string>& Argv) {
@@ -91,17 +112,10 @@ std::optional<int> RunDiscardingOutput(const std::vector<std::string>& Argv) {
 }
 
 std::optional<std::size_t> CountOutputLines(const std::vector<std::string>& Argv) {
-    int Ends[2];
-    if (::pipe2(Ends, O_CLOEXEC) != 0) ThrowError(errno, "pipe");
-    TUniqueFd ReadEnd(Ends[0]);
-    TUniqueFd WriteEnd(Ends[1]);
-    TFileActions Actions;
-    Actions.OutputTo(WriteEnd.Get());
-    const auto Pid = Spawn(Argv, Actions);
-    if (!Pid) return std::nullopt;
-    WriteEnd.Reset();  // the child holds the only write end now: EOF when it exits
-    const std::size_t Lines = CountLines(ReadEnd.Get());
-    WaitFor(*Pid);
+    auto Child = SpawnPiped(Argv);
+    if (!Child) return std::nullopt;
+    const std::size_t Lines = CountLines(Child->Output.Get());
+    WaitFor(Child->Pid);
     return Lines;
 }
 
@@ -128,24 +142,17 @@ TProcessTimes RunTimed(const std::vector<std::string>& Argv) {
 }
 
 std::string CaptureOutput(const std::vector<std::string>& Argv) {
-    int Ends[2];
-    if (::pipe2(Ends, O_CLOEXEC) != 0) ThrowError(errno, "pipe");
-    TUniqueFd ReadEnd(Ends[0]);
-    TUniqueFd WriteEnd(Ends[1]);
-    TFileActions Actions;
-    Actions.OutputTo(WriteEnd.Get());
-    const auto Pid = Spawn(Argv, Actions);
-    if (!Pid) ThrowError(ENOENT, "spawn " + Argv[0]);
-    WriteEnd.Reset();
+    auto Child = SpawnPiped(Argv);
+    if (!Child) ThrowError(ENOENT, "spawn " + Argv[0]);
     std::string Output;
     char Buffer[64 * 1024];
     for (;;) {
-        const ssize_t Got = ::read(ReadEnd.Get(), Buffer, sizeof Buffer);
+        const ssize_t Got = ::read(Child->Output.Get(), Buffer, sizeof Buffer);
         if (Got == 0) break;
         if (Got < 0 && errno == EINTR) continue;
         if (Got < 0) ThrowError(errno, "read pipe");
         Output.append(Buffer, static_cast<std::size_t>(Got));
     }
-    WaitFor(*Pid);
+    WaitFor(Child->Pid);
     return Output;
 }

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempTree.h"
+#include "WideText.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -32,11 +34,8 @@ inline std::string ReadWhole(const std::string& Path) {
 
 #ifdef _WIN32
 inline std::wstring Wide(const std::string& Text) {
-    const int Size =
-        ::MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
-    std::wstring Result(static_cast<std::size_t>(Size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(),
-                          Size);
+    TWideText Result;
+    (void)TextToWide(Text, Result);
     return Result;
 }
 
@@ -66,16 +65,15 @@ inline HANDLE InheritableFile(const std::string& Path) {
 
 }  // namespace RunProgramDetail
 
-// Args are texts (UTF-8 on Windows). Exit is -1 when the program could not be started.
-inline TProgramRun RunProgram(const std::string& Program, const std::vector<std::string>& Args) {
+#ifdef _WIN32
+// Runs a whole command line, the program named by its first word, the way a console
+// hands it over; Exit is -1 when the program could not be started.
+inline TProgramRun RunCommandLine(std::wstring CommandLine) {
     using namespace RunProgramDetail;
     TTempTree Outputs;
     const std::string OutPath = Outputs.Path("out");
     const std::string ErrPath = Outputs.Path("err");
     TProgramRun Run;
-#ifdef _WIN32
-    std::wstring CommandLine = Quoted(Wide(Program));
-    for (const std::string& Arg : Args) CommandLine += L" " + Quoted(Wide(Arg));
     const HANDLE Out = InheritableFile(OutPath);
     const HANDLE Err = InheritableFile(ErrPath);
     STARTUPINFOW Startup{};
@@ -85,8 +83,8 @@ inline TProgramRun RunProgram(const std::string& Program, const std::vector<std:
     Startup.hStdOutput = Out;
     Startup.hStdError = Err;
     PROCESS_INFORMATION Process{};
-    if (::CreateProcessW(Wide(Program).c_str(), CommandLine.data(), nullptr, nullptr, TRUE, 0,
-                         nullptr, nullptr, &Startup, &Process)) {
+    if (::CreateProcessW(nullptr, CommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                         nullptr, &Startup, &Process)) {
         ::WaitForSingleObject(Process.hProcess, INFINITE);
         DWORD Code = 0;
         ::GetExitCodeProcess(Process.hProcess, &Code);
@@ -96,7 +94,24 @@ inline TProgramRun RunProgram(const std::string& Program, const std::vector<std:
     }
     ::CloseHandle(Out);
     ::CloseHandle(Err);
+    Run.Out = ReadWhole(OutPath);
+    Run.Err = ReadWhole(ErrPath);
+    return Run;
+}
+#endif
+
+// Args are texts (UTF-8 on Windows). Exit is -1 when the program could not be started.
+inline TProgramRun RunProgram(const std::string& Program, const std::vector<std::string>& Args) {
+    using namespace RunProgramDetail;
+#ifdef _WIN32
+    std::wstring CommandLine = Quoted(Wide(Program));
+    for (const std::string& Arg : Args) CommandLine += L" " + Quoted(Wide(Arg));
+    return RunCommandLine(std::move(CommandLine));
 #else
+    TTempTree Outputs;
+    const std::string OutPath = Outputs.Path("out");
+    const std::string ErrPath = Outputs.Path("err");
+    TProgramRun Run;
     std::vector<char*> Argv{const_cast<char*>(Program.c_str())};
     for (const std::string& Arg : Args) Argv.push_back(const_cast<char*>(Arg.c_str()));
     Argv.push_back(nullptr);
@@ -113,10 +128,10 @@ inline TProgramRun RunProgram(const std::string& Program, const std::vector<std:
     int Status = 0;
     if (!Failed && waitpid(Child, &Status, 0) == Child && WIFEXITED(Status))
         Run.Exit = WEXITSTATUS(Status);
-#endif
     Run.Out = ReadWhole(OutPath);
     Run.Err = ReadWhole(ErrPath);
     return Run;
+#endif
 }
 
 // The built varnel-line. A cross build names it by its Linux path; under Wine the Unix

@@ -192,38 +192,7 @@ TEST(LineOutput, APipeGetsUtf8FromTheProgram) {
 
 // The command line as a user types it, read by the program's own rules.
 TProgramRun LineWithCommandLine(const std::string& Arguments) {
-    TTempTree Outputs;
-    std::wstring Command;
-    EXPECT_TRUE(TextToWide(Quoted(VarnelLineProgram()) + " " + Arguments, Command));
-    SECURITY_ATTRIBUTES Inherit{sizeof(Inherit), nullptr, TRUE};
-    const auto Open = [&](const char* Name) {
-        return ::CreateFileW(WideOf(Outputs.Path(Name)).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                             &Inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    };
-    const HANDLE Out = Open("out");
-    const HANDLE Err = Open("err");
-    STARTUPINFOW Startup{};
-    Startup.cb = sizeof(Startup);
-    Startup.dwFlags = STARTF_USESTDHANDLES;
-    Startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    Startup.hStdOutput = Out;
-    Startup.hStdError = Err;
-    PROCESS_INFORMATION Process{};
-    TProgramRun Run;
-    if (::CreateProcessW(nullptr, Command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                         &Startup, &Process)) {
-        ::WaitForSingleObject(Process.hProcess, INFINITE);
-        DWORD Code = 0;
-        ::GetExitCodeProcess(Process.hProcess, &Code);
-        Run.Exit = static_cast<int>(Code);
-        ::CloseHandle(Process.hThread);
-        ::CloseHandle(Process.hProcess);
-    }
-    ::CloseHandle(Out);
-    ::CloseHandle(Err);
-    Run.Out = RunProgramDetail::ReadWhole(Outputs.Path("out"));
-    Run.Err = RunProgramDetail::ReadWhole(Outputs.Path("err"));
-    return Run;
+    return RunCommandLine(WideOf(Quoted(VarnelLineProgram()) + " " + Arguments));
 }
 
 // "C:\My Projects\" reaches the program as C:\My Projects": the message says why and how
