@@ -83,8 +83,8 @@ inline TProgramRun RunCommandLine(std::wstring CommandLine) {
     Startup.hStdOutput = Out;
     Startup.hStdError = Err;
     PROCESS_INFORMATION Process{};
-    if (::CreateProcessW(nullptr, CommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                         nullptr, &Startup, &Process)) {
+    if (::CreateProcessW(nullptr, CommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                         &Startup, &Process)) {
         ::WaitForSingleObject(Process.hProcess, INFINITE);
         DWORD Code = 0;
         ::GetExitCodeProcess(Process.hProcess, &Code);
