@@ -38,8 +38,9 @@ QString PathLine(int Count) {
 QString ClusterLine() {
     QString Line;
     for (int I = 0; I < 40; ++I)
-        Line += QString::fromUtf8("D:\\Caf\u00e9\\e\u0301t\u00e9\\\U0001D11E\U0001F600x\\\u041F\u0430"
-                                  "\u0301\u043F\u043A\u0430;");
+        Line += QString::fromUtf8(
+            "D:\\Caf\u00e9\\e\u0301t\u00e9\\\U0001D11E\U0001F600x\\\u041F\u0430"
+            "\u0301\u043F\u043A\u0430;");
     return Line;
 }
 
@@ -178,7 +179,8 @@ TEST_F(LineView, KeepsTheCaretInViewWhereverItGoes) {
          },
          TWhere::RightEnd, false},
         {"line widened past a short text", Short, 2,
-         [](TLineControl&, TLineView& V) { V.setWidth(V.width() * 40); }, TWhere::AsInTheWholeLine, true},
+         [](TLineControl&, TLineView& V) { V.setWidth(V.width() * 40); }, TWhere::AsInTheWholeLine,
+         true},
         {"a bigger font with the caret at the end", Long, 40,
          [](TLineControl&, TLineView& V) {
              QFont Big = FormFont();

@@ -162,9 +162,9 @@ qreal TLineView::guessChars(qreal width) const {
 }
 
 std::unique_ptr<TLineView::TRun> TLineView::layOut(qsizetype from, qsizetype to) const {
-    return std::make_unique<TRun>(
-        from, to, displayText(QStringView(FControl.text()).sliced(from, to - from)), FFont,
-        FDevice);
+    return std::make_unique<TRun>(from, to,
+                                  displayText(QStringView(FControl.text()).sliced(from, to - from)),
+                                  FFont, FDevice);
 }
 
 // Whether run is the view's slice and reaches need pixels past the first visible

@@ -38,7 +38,9 @@ constexpr int kScrollInterval = 40;
 }  // namespace
 
 TLongLineEdit::TLongLineEdit(QWidget* parent)
-    : QWidget(parent), FControl(new TLineControl(this)), FView(std::make_unique<TLineView>(*FControl)) {
+    : QWidget(parent),
+      FControl(new TLineControl(this)),
+      FView(std::make_unique<TLineView>(*FControl)) {
     InstallLongLineEditAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -202,7 +204,8 @@ QRect TLongLineEdit::lineRect() const {
                  r.width() - 2 * kHorizontalMargin, h);
 }
 
-// Tells the view the line's width, after the widget's size, style or margins changed.
+// Tells the view the line's width, after the widget's size or style changed (new
+// margins come as a resize).
 void TLongLineEdit::fitViewWidth() {
     FView->setWidth(lineRect().width());
 }
@@ -245,8 +248,8 @@ void TLongLineEdit::paintEvent(QPaintEvent*) {
     selected.setBackground(pal.brush(QPalette::Highlight));
     selected.setForeground(pal.brush(QPalette::HighlightedText));
     painter.setPen(pal.text().color());
-    FView->draw(painter, lineRect().topLeft(), FControl->selectionStart(),
-                FControl->selectionEnd(), selected);
+    FView->draw(painter, lineRect().topLeft(), FControl->selectionStart(), FControl->selectionEnd(),
+                selected);
 
     const bool caretShown =
         FCaretOn && hasFocus() && !isReadOnly() &&
@@ -488,10 +491,6 @@ void TLongLineEdit::changeEvent(QEvent* e) {
             FView->setFont(font(), this);
             fitViewWidth();
             updateGeometry();
-            update();
-            break;
-        case QEvent::ContentsRectChange:
-            fitViewWidth();
             update();
             break;
         case QEvent::PaletteChange:
