@@ -76,6 +76,27 @@ class TWholeLine {
     QTextLine FLine;
 };
 
+// Where the questions of x and position are asked: a text and where the view stands in it.
+struct TViewCase {
+    const char* Title;
+    QString Text;
+    std::function<void(TLineControl&)> Place;  // where the caret, and so the view, goes
+};
+
+std::vector<TViewCase> ViewCases() {
+    return {
+        {"path line from the start", PathLine(40), [](TLineControl& C) { C.home(false); }},
+        {"path line at the end", PathLine(40), [](TLineControl&) {}},
+        {"path line from the middle", PathLine(40),
+         [](TLineControl& C) { C.setCursorPosition(C.size() / 2 + 3); }},
+        {"marks and pairs from the start", ClusterLine(), [](TLineControl& C) { C.home(false); }},
+        {"marks and pairs at the end", ClusterLine(), [](TLineControl&) {}},
+        {"marks and pairs from the middle", ClusterLine(),
+         [](TLineControl& C) { C.setCursorPosition(C.size() / 2); }},
+        {"short text", QStringLiteral("C:\\Caf\u00e9;"), [](TLineControl&) {}},
+    };
+}
+
 // A control and a view that follows it, as the widget wires them.
 class LineView : public ::testing::Test {
   protected:
@@ -89,6 +110,14 @@ class LineView : public ::testing::Test {
     void Show(const QString& Text, qreal WidthInChars) {
         View.setWidth(WidthInChars * AverageChar());
         Control.setText(Text);
+    }
+
+    // The case's text in a line 40 average characters wide, the view placed as the case
+    // says; gives the x in the whole line of the line's left end.
+    qreal ShowPlaced(const TViewCase& Case, const TWholeLine& Whole) {
+        Show(Case.Text, 40);
+        Case.Place(Control);
+        return Whole.X(View.firstVisible()) + View.scrollOffset();
     }
 
     // Where the view leaves the caret and the text, whatever came before.
@@ -365,26 +394,6 @@ TEST_F(LineView, AShortTextAfterAScrolledLongOneShowsWhole) {
 
 // ---- x to position and back ---------------------------------------------------------------
 
-struct TViewCase {
-    const char* Title;
-    QString Text;
-    std::function<void(TLineControl&)> Place;  // where the caret, and so the view, goes
-};
-
-std::vector<TViewCase> ViewCases() {
-    return {
-        {"path line from the start", PathLine(40), [](TLineControl& C) { C.home(false); }},
-        {"path line at the end", PathLine(40), [](TLineControl&) {}},
-        {"path line from the middle", PathLine(40),
-         [](TLineControl& C) { C.setCursorPosition(C.size() / 2 + 3); }},
-        {"marks and pairs from the start", ClusterLine(), [](TLineControl& C) { C.home(false); }},
-        {"marks and pairs at the end", ClusterLine(), [](TLineControl&) {}},
-        {"marks and pairs from the middle", ClusterLine(),
-         [](TLineControl& C) { C.setCursorPosition(C.size() / 2); }},
-        {"short text", QStringLiteral("C:\\Caf\u00e9;"), [](TLineControl&) {}},
-    };
-}
-
 // At any x, in the line and left and right of it, the view finds the place for the caret
 // that the whole line laid out at once has nearest to x, and on a character the start
 // of the character under x; never a place inside a pair or between a letter and its
@@ -392,11 +401,9 @@ std::vector<TViewCase> ViewCases() {
 TEST_F(LineView, PositionAtXAgreesWithTheWholeLine) {
     for (const TViewCase& Case : ViewCases()) {
         SCOPED_TRACE(Case.Title);
-        Show(Case.Text, 40);
-        Case.Place(Control);
         const TWholeLine Whole(Case.Text);
+        const qreal Shift = ShowPlaced(Case, Whole);
         const qsizetype N = Control.size();
-        const qreal Shift = Whole.X(View.firstVisible()) + View.scrollOffset();
         const qreal W = View.width();
         for (qreal X = -2 * W + 0.25; X < 3 * W; X += 1) {
             SCOPED_TRACE("x = " + std::to_string(X));
@@ -436,10 +443,8 @@ TEST_F(LineView, PositionAtXAgreesWithTheWholeLine) {
 TEST_F(LineView, XAndPositionRoundTripAtClusterBoundaries) {
     for (const TViewCase& Case : ViewCases()) {
         SCOPED_TRACE(Case.Title);
-        Show(Case.Text, 40);
-        Case.Place(Control);
         const TWholeLine Whole(Case.Text);
-        const qreal Shift = Whole.X(View.firstVisible()) + View.scrollOffset();
+        const qreal Shift = ShowPlaced(Case, Whole);
         const qsizetype From = View.positionAt(0, false);
         int Boundaries = 0;
         for (qsizetype Pos = From; Pos <= Control.size(); ++Pos) {
