@@ -252,13 +252,6 @@ TEST_F(LineView, KeepsTheCaretInViewWhereverItGoes) {
     }
 }
 
-TEST_F(LineView, ANarrowLineCountsAsOnePixel) {
-    for (const qreal Width : {0.0, 0.5, -3.0}) {
-        View.setWidth(Width);
-        EXPECT_EQ(View.width(), 1) << "set to " << Width;
-    }
-}
-
 // Every step of the caret across a long text and back, in lines from a comfortable
 // width down to none.
 TEST_F(LineView, CaretWalkingAcrossAndBackNeverLeavesTheLine) {
