@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -462,6 +463,17 @@ TEST_F(LongLineEditTest, HomeAndEndShowTheStartAndTheEndOfALongLine) {
     EXPECT_EQ(Edit->cursorPositionAt(QPoint(area.left() + 1, middleY)), firstShown);
 }
 
+// Setting the text it already holds moves neither the text nor the caret at its end,
+// but must still show that end.
+TEST_F(LongLineEditTest, SettingTheSameLongTextAgainShowsItsEnd) {
+    const QString line = pathLine(40);
+    Edit->setText(line);
+    Edit->setText(line);
+    const QRect area = inside();
+    EXPECT_TRUE(area.contains(Edit->cursorRect()));
+    EXPECT_EQ(Edit->cursorPositionAt(QPoint(area.right(), area.center().y())), line.size());
+}
+
 TEST_F(LongLineEditTest, CaretStaysInsideWhileWalkingAcrossAndBack) {
     const QString line = pathLine(40);
     Edit->setText(line);
@@ -548,6 +560,30 @@ TEST_F(LongLineEditTest, ClickPutsTheCaretAtTheCharacterBoundaryNearest) {
         QTest::mouseClick(Edit, Qt::LeftButton, Qt::NoModifier, QPoint(xs[k + 1] - width / 4, y));
         EXPECT_EQ(Edit->cursorPosition(), k + 1);
         EXPECT_FALSE(Edit->hasSelectedText());
+    }
+}
+
+// Tahoma has no glyph for e or Cyrillic a together with U+0301, and Qt's own answer for
+// a point just right of such a pair lies characters further on or between the letter
+// and its mark.
+TEST_F(LongLineEditTest, ClickBesideALetterWithACombiningMarkPutsTheCaretBesideThePair) {
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    Edit->setFont(tahoma);
+    const QString text = QString::fromUtf8("C:\\Cafe\u0301\\\u043F\u0430\u0301\u043F\\x");
+    Edit->setText(text);
+    const int y = Edit->height() / 2;
+    for (const int letter : {6, 10}) {  // the mark follows at letter + 1
+        SCOPED_TRACE(letter);
+        const int left = pointAt(letter).x();
+        const int right = pointAt(letter + 2).x();
+        ASSERT_GE(right - left, 4);
+        for (const int x : {right - 1, right, right + 1}) {
+            QTest::mouseClick(Edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+            EXPECT_EQ(Edit->cursorPosition(), letter + 2) << "x = " << x;
+        }
+        QTest::mouseClick(Edit, Qt::LeftButton, Qt::NoModifier, QPoint(left + 1, y));
+        EXPECT_EQ(Edit->cursorPosition(), letter);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -15,12 +14,13 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextLayout>
+#include <QTextCharFormat>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
 
+#include "LineView.h"
 #include "LongLineEditAccessible.h"
 
 namespace {
@@ -35,61 +35,12 @@ constexpr qsizetype kSurroundingReach = 512;
 // Milliseconds between scroll steps while a drag selection stays past an edge.
 constexpr int kScrollInterval = 40;
 
-// Sub-pixel differences between slices laid out from different starting characters
-// must not make the view creep.
-constexpr qreal kSlack = 0.5;
-
-// The characters a slice shows: line and paragraph breaks and tabs would break or
-// stretch a one-line layout (and tab stops depend on where a slice starts), so they
-// show as spaces, one for one, keeping indices.
-QString displayText(QStringView slice) {
-    QString shown = slice.toString();
-    for (QChar& c : shown) {
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == u'\t' || u == QChar::LineSeparator ||
-            u == QChar::ParagraphSeparator || u == QChar::ObjectReplacementCharacter)
-            c = QChar(u' ');
-    }
-    return shown;
-}
-
 }  // namespace
 
-// A slice of the text laid out as one line. From/To are indices into the whole text;
-// Anchor is the first visible character the slice was made for.
-struct TLongLineEdit::TRun {
-    TRun(qsizetype from, qsizetype to, const QString& shown, const QFont& font,
-         const QPaintDevice* device, quint64 revision)
-        : From(from), To(to), Revision(revision), Layout(shown, font, device) {
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(Qt::LeftToRight);
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        Layout.setTextOption(option);
-        Layout.setCacheEnabled(true);
-        Layout.beginLayout();
-        Line = Layout.createLine();
-        Layout.endLayout();
-        Line.setPosition(QPointF(0, 0));
-        Width = x(To);
-    }
-
-    qreal x(qsizetype pos) const { return Line.cursorToX(static_cast<int>(pos - From)); }
-    qsizetype at(qreal x, bool onCharacter) const {
-        return From + Line.xToCursor(x, onCharacter ? QTextLine::CursorOnCharacter
-                                                    : QTextLine::CursorBetweenCharacters);
-    }
-
-    qsizetype From;
-    qsizetype To;
-    qsizetype Anchor = -1;
-    quint64 Revision;
-    QTextLayout Layout;
-    QTextLine Line;
-    qreal Width = 0;
-};
-
-TLongLineEdit::TLongLineEdit(QWidget* parent) : QWidget(parent), FControl(new TLineControl(this)) {
+TLongLineEdit::TLongLineEdit(QWidget* parent)
+    : QWidget(parent),
+      FControl(new TLineControl(this)),
+      FView(std::make_unique<TLineView>(*FControl)) {
     InstallLongLineEditAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -103,6 +54,8 @@ TLongLineEdit::TLongLineEdit(QWidget* parent) : QWidget(parent), FControl(new TL
     connect(FControl, &TLineControl::cursorPositionChanged, this,
             &TLongLineEdit::cursorPositionChanged);
     connect(FControl, &TLineControl::selectionChanged, this, &TLongLineEdit::selectionChanged);
+    FView->setFont(font(), this);
+    fitViewWidth();
 }
 
 TLongLineEdit::TLongLineEdit(const QString& text, QWidget* parent) : TLongLineEdit(parent) {
@@ -114,23 +67,9 @@ TLongLineEdit::~TLongLineEdit() = default;
 // ---- following the control ---------------------------------------------------------
 
 void TLongLineEdit::onChange(const TLineChange& change) {
-    if (change.Reset) {
-        FFirstVisible = 0;
-        FScrollOffset = 0;
-    } else if (change.TextChanged && change.From < FFirstVisible) {
-        // A change before the view keeps the view on the same characters.
-        const qsizetype removedEnd = change.From + change.Removed.size();
-        if (removedEnd <= FFirstVisible) {
-            FFirstVisible += change.Inserted.size() - change.Removed.size();
-        } else {
-            FFirstVisible = change.From;
-            FScrollOffset = 0;
-        }
-    }
-    if (change.TextChanged) ++FRevision;
+    FView->follow(change);
     restartBlink();
     if (change.TextChanged || change.CursorMoved || change.SelectionChanged) {
-        FViewDirty = true;
         update();
         updateMicroFocus();
     }
@@ -209,8 +148,10 @@ bool TLongLineEdit::event(QEvent* e) {
 
 void TLongLineEdit::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // Reported and passed on to the window, as QLineEdit does; the form has no default
-        // button, so Return in the line presses nothing.
+        // Reported through the signals and left unaccepted, so that it goes on to the
+        // parent widgets, as QLineEdit does. TMainForm is a plain widget that connects to
+        // neither signal and has no default button and no key handling of its own, so in
+        // the window Return in the line does nothing.
         emit returnPressed();
         emit editingFinished();
         e->ignore();
@@ -263,149 +204,33 @@ QRect TLongLineEdit::lineRect() const {
                  r.width() - 2 * kHorizontalMargin, h);
 }
 
-qreal TLongLineEdit::viewWidth() const {
-    return std::max(1, lineRect().width());
+// Tells the view the line's width, after the widget's size or style changed (new
+// margins come as a resize).
+void TLongLineEdit::fitViewWidth() {
+    FView->setWidth(lineRect().width());
 }
 
-// How many characters surely fill width: most fonts have nothing narrower than half
-// their average character, and a slice that falls short is simply laid out again.
-qreal TLongLineEdit::guessChars(qreal width) const {
-    const qreal narrow = std::max<qreal>(1, QFontMetricsF(font()).averageCharWidth() / 2);
-    return width / narrow + 8;
+qsizetype TLongLineEdit::positionAtPoint(const QPointF& p, bool onCharacter) const {
+    return FView->positionAt(p.x() - lineRect().x(), onCharacter);
 }
 
-std::unique_ptr<TLongLineEdit::TRun> TLongLineEdit::layOut(qsizetype from, qsizetype to) const {
-    return std::make_unique<TRun>(
-        from, to, displayText(QStringView(FControl->text()).sliced(from, to - from)), font(), this,
-        FRevision);
-}
-
-// The slice the view shows: from a couple of clusters before the first visible
-// character (they show in the margin left of the line) to at least need pixels past
-// that character's left edge, or to the end of the text.
-const TLongLineEdit::TRun& TLongLineEdit::viewRun(qreal need) const {
-    const qsizetype n = FControl->text().size();
-    if (FRun && FRun->Revision == FRevision && FRun->Anchor == FFirstVisible &&
-        (FRun->To == n || FRun->Width - FRun->x(FFirstVisible) >= need))
-        return *FRun;
-    const qsizetype lead = FControl->previousCluster(FControl->previousCluster(FFirstVisible));
-    auto count = static_cast<qsizetype>(guessChars(need));
-    for (;;) {
-        qsizetype to = n;
-        if (FFirstVisible + count < n) {
-            to = FControl->clusterStart(FFirstVisible + count);
-            if (to <= FFirstVisible) to = FControl->nextCluster(FFirstVisible);
-        }
-        auto run = layOut(lead, to);
-        if (to == n || run->Width - run->x(FFirstVisible) >= need) {
-            run->Anchor = FFirstVisible;
-            FRun = std::move(run);
-            return *FRun;
-        }
-        count *= 2;
-    }
-}
-
-// A slice ending at to and reaching at least need pixels back from it, or to the start.
-std::unique_ptr<TLongLineEdit::TRun> TLongLineEdit::runBefore(qsizetype to, qreal need) const {
-    auto count = static_cast<qsizetype>(guessChars(need));
-    for (;;) {
-        const qsizetype from = to - count > 0 ? FControl->clusterStart(to - count) : 0;
-        auto run = layOut(from, to);
-        if (from == 0 || run->Width >= need) return run;
-        count *= 2;
-    }
-}
-
-// x of pos relative to the left end of the line, for a run made for the current view.
-qreal TLongLineEdit::viewX(const TRun& run, qsizetype pos) const {
-    return run.x(pos) - run.x(FFirstVisible) - FScrollOffset;
-}
-
-// Brings the view in line with the caret and the text, as QLineEdit does: a caret
-// left of the view becomes its first character, a caret right of it ends up one pixel
-// inside the right end, and no empty room is left at the right while text is hidden
-// on the left.
-void TLongLineEdit::updateView() const {
-    if (!FViewDirty) return;
-    FViewDirty = false;
-    const qsizetype n = FControl->text().size();
-    FFirstVisible = FControl->clusterStart(std::clamp<qsizetype>(FFirstVisible, 0, n));
-    if (FControl->cursor() < FFirstVisible ||
-        (FControl->cursor() == FFirstVisible && FScrollOffset > 0)) {
-        FFirstVisible = FControl->cursor();
-        FScrollOffset = 0;
-    }
-    const qreal width = viewWidth();
-    const qreal edge = width - 1;
-    const TRun& run = viewRun(FScrollOffset + width);
-    if (FControl->cursor() > run.To || viewX(run, FControl->cursor()) > edge + kSlack) {
-        putAtRightEdge(FControl->cursor());
-        return;
-    }
-    if (run.To == n && (FFirstVisible > 0 || FScrollOffset > 0) && viewX(run, n) < edge - kSlack)
-        putAtRightEdge(n);
-}
-
-// Scrolls so that position pos sits one pixel inside the right end of the line, or to
-// the start when everything up to pos fits.
-void TLongLineEdit::putAtRightEdge(qsizetype pos) const {
-    const qreal edge = std::max<qreal>(0, viewWidth() - 1);
-    const auto run = runBefore(pos, edge);
-    const qreal end = run->x(pos);
-    if (run->From == 0 && end <= edge) {
-        FFirstVisible = 0;
-        FScrollOffset = 0;
-        return;
-    }
-    const qreal left = end - edge;
-    qsizetype first = std::clamp(run->at(left, true), run->From, pos);
-    while (first > run->From && run->x(first) > left) first = FControl->previousCluster(first);
-    FFirstVisible = first;
-    FScrollOffset = std::max<qreal>(0, left - run->x(first));
-}
-
-// The position nearest to x pixels right of the left end of the line (x may lie
-// outside the line); with onCharacter, the start of the character under x.
-qsizetype TLongLineEdit::positionAtViewX(qreal x, bool onCharacter) const {
-    updateView();
-    const qreal fromFirst = x + FScrollOffset;
-    if (fromFirst >= 0) {
-        const TRun& run = viewRun(fromFirst + 1);
-        return std::min(run.at(run.x(FFirstVisible) + fromFirst, onCharacter), run.To);
-    }
-    const auto run = runBefore(FFirstVisible, -fromFirst);
-    const qreal local = run->Width + fromFirst;
-    return local <= 0 ? run->From : run->at(local, onCharacter);
-}
-
-qsizetype TLongLineEdit::positionAtPoint(const QPointF& p, bool onCharacter) {
-    return positionAtViewX(p.x() - lineRect().x(), onCharacter);
-}
-
-int TLongLineEdit::cursorPositionAt(const QPoint& pos) {
+int TLongLineEdit::cursorPositionAt(const QPoint& pos) const {
     return static_cast<int>(positionAtPoint(pos));
 }
 
 QRect TLongLineEdit::cursorRect() const {
-    updateView();
     const QRect line = lineRect();
-    const qreal width = viewWidth();
-    const TRun& run = viewRun(FScrollOffset + width);
-    const qreal x = FControl->cursor() <= run.To ? viewX(run, FControl->cursor()) : width;
     const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    return QRect(line.x() + qRound(x), line.y(), std::max(1, caretWidth), line.height());
+    return QRect(line.x() + qRound(FView->caretX()), line.y(), std::max(1, caretWidth),
+                 line.height());
 }
 
 QRect TLongLineEdit::characterRect(qsizetype pos) const {
-    if (pos < 0 || pos >= FControl->size()) return {};
-    updateView();
-    const TRun& run = viewRun(FScrollOffset + viewWidth());
-    if (pos < run.From || pos >= run.To) return {};
-    const qsizetype next = std::min(FControl->nextCluster(pos), run.To);
+    const auto span = FView->characterSpan(pos);
+    if (!span) return {};
     const QRect line = lineRect();
-    const int left = line.x() + qRound(viewX(run, pos));
-    const int right = line.x() + qRound(viewX(run, next));
+    const int left = line.x() + qRound(span->Left);
+    const int right = line.x() + qRound(span->Right);
     return QRect(left, line.y(), std::max(1, right - left), line.height());
 }
 
@@ -418,27 +243,13 @@ void TLongLineEdit::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &panel, this));
 
-    updateView();
-    const QRect line = lineRect();
-    const TRun& run = viewRun(FScrollOffset + viewWidth());
     const QPalette& pal = palette();
-
-    QList<QTextLayout::FormatRange> selections;
-    if (hasSelectedText()) {
-        const qsizetype from = std::max(std::min(FControl->anchor(), FControl->cursor()), run.From);
-        const qsizetype to = std::min(std::max(FControl->anchor(), FControl->cursor()), run.To);
-        if (from < to) {
-            QTextLayout::FormatRange range;
-            range.start = static_cast<int>(from - run.From);
-            range.length = static_cast<int>(to - from);
-            range.format.setBackground(pal.brush(QPalette::Highlight));
-            range.format.setForeground(pal.brush(QPalette::HighlightedText));
-            selections.append(range);
-        }
-    }
+    QTextCharFormat selected;
+    selected.setBackground(pal.brush(QPalette::Highlight));
+    selected.setForeground(pal.brush(QPalette::HighlightedText));
     painter.setPen(pal.text().color());
-    run.Layout.draw(&painter, QPointF(line.x() - FScrollOffset - run.x(FFirstVisible), line.y()),
-                    selections);
+    FView->draw(painter, lineRect().topLeft(), FControl->selectionStart(), FControl->selectionEnd(),
+                selected);
 
     const bool caretShown =
         FCaretOn && hasFocus() && !isReadOnly() &&
@@ -677,9 +488,8 @@ void TLongLineEdit::changeEvent(QEvent* e) {
     switch (e->type()) {
         case QEvent::FontChange:
         case QEvent::StyleChange:
-            ++FRevision;
-            FRun.reset();
-            FViewDirty = true;
+            FView->setFont(font(), this);
+            fitViewWidth();
             updateGeometry();
             update();
             break;
@@ -695,7 +505,7 @@ void TLongLineEdit::changeEvent(QEvent* e) {
 }
 
 void TLongLineEdit::resizeEvent(QResizeEvent* e) {
-    FViewDirty = true;
+    fitViewWidth();
     QWidget::resizeEvent(e);
 }
 

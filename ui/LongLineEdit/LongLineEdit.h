@@ -9,6 +9,7 @@
 #include "LineControl.h"
 
 class QMenu;
+class TLineView;
 class QStyleOptionFrame;
 
 // A single-line edit for lines of any length: the library path line of a big tree runs
@@ -19,12 +20,12 @@ class QStyleOptionFrame;
 // moving the string itself.
 //
 // As QLineEdit leaves its editing rules to a line control, this widget leaves the text,
-// the caret, the selection, undo and the key bindings to a TLineControl, and keeps the
-// laid-out slices, painting, scrolling, mouse and focus events and the accessibility
-// interface. The view is "first visible character + how many pixels of it are scrolled
-// out on the left"; whenever the caret or the text changes, the view is adjusted by
-// measuring from the caret (or from the end of the text) over no more characters than
-// fill the width. The names follow QLineEdit wherever it has one.
+// the caret, the selection, undo and the key bindings to a TLineControl, and what part
+// of the line shows (the laid-out slices, keeping the caret in view, x to position and
+// back) to a TLineView; it keeps the frame and where the line goes in it, painting,
+// mouse, key and focus events and the accessibility interface. It tells the view of
+// every change of the text, the caret, the width and the font as it happens, so that
+// its const getters only read. The names follow QLineEdit wherever it has one.
 //
 // Not offered, compared with QLineEdit: right-to-left layout and right or centred
 // alignment (text runs left to right; a right-to-left run inside it is shaped but
@@ -62,7 +63,7 @@ class TLongLineEdit : public QWidget {
     int cursorPosition() const { return static_cast<int>(FControl->cursor()); }
     void setCursorPosition(int pos) { FControl->setCursorPosition(pos); }
     // Position (0..length) nearest to the point, in widget coordinates.
-    int cursorPositionAt(const QPoint& pos);
+    int cursorPositionAt(const QPoint& pos) const;
     // The caret's rectangle in widget coordinates, whether or not it is being drawn.
     QRect cursorRect() const;
     // The rectangle of the character at pos in widget coordinates, for characters in
@@ -142,35 +143,19 @@ class TLongLineEdit : public QWidget {
     void timerEvent(QTimerEvent* e) override;
 
   private:
-    struct TRun;
-
     void onChange(const TLineChange& change);
     void notifyAccessibility(const TLineChange& change);
 
     QRect lineRect() const;
-    qreal viewWidth() const;
-    qreal guessChars(qreal width) const;
-    std::unique_ptr<TRun> layOut(qsizetype from, qsizetype to) const;
-    const TRun& viewRun(qreal need) const;
-    std::unique_ptr<TRun> runBefore(qsizetype to, qreal need) const;
-    qreal viewX(const TRun& run, qsizetype pos) const;
-    void updateView() const;
-    void putAtRightEdge(qsizetype pos) const;
-    qsizetype positionAtViewX(qreal x, bool onCharacter) const;
-    qsizetype positionAtPoint(const QPointF& p, bool onCharacter = false);
+    void fitViewWidth();
+    qsizetype positionAtPoint(const QPointF& p, bool onCharacter = false) const;
 
     void restartBlink();
     void stopBlink();
     void autoScroll();
 
     TLineControl* FControl;
-
-    // The view: FFirstVisible's left edge lies FScrollOffset pixels left of the line.
-    mutable qsizetype FFirstVisible = 0;
-    mutable qreal FScrollOffset = 0;
-    mutable bool FViewDirty = true;
-    mutable std::unique_ptr<TRun> FRun;  // laid-out characters around the view
-    quint64 FRevision = 0;               // bumped on every text or font change
+    std::unique_ptr<TLineView> FView;  // what part of the line shows; follows FControl
 
     QBasicTimer FBlinkTimer;
     bool FCaretOn = false;
