@@ -137,21 +137,24 @@ cmake -S "$src" -B "$build" -G Ninja \
 }
 
 # Ninja's own count of steps, read from its log once a minute, so a long build is
-# never silent.
+# never silent. The reporter writes to stderr only: our standard output is the caller's
+# pipe, which a sleep left behind by the stopped reporter would hold open. Stopping it
+# must not decide our exit status, even when it has already ended.
 say "building $(ninja -C "$build" -t commands all | wc -l) steps"
 (
   while sleep 60; do
-    status=$(grep -o '^\[[0-9]*/[0-9]*\]' "$build/build.log" 2>/dev/null | tail -n 1)
+    status=$(grep -o '^\[[0-9]*/[0-9]*\]' "$build/build.log" 2>/dev/null | tail -n 1) || true
     say "built ${status:-[0/?]} steps, $((($(date +%s) - started) / 60)) min"
   done
-) &
+) >&2 &
 progress=$!
-trap 'kill "$progress" 2>/dev/null' EXIT
+stop_progress() { kill "$progress" 2>/dev/null || true; }
+trap stop_progress EXIT
 cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1 || {
   grep -n -E 'error|Error' "$build/build.log" | head -n 40 >&2
   exit 1
 }
-kill "$progress" 2>/dev/null
+stop_progress
 say "installing into $prefix"
 cmake --install "$build" >"$build/install.log" 2>&1
 touch "$prefix/.complete"
