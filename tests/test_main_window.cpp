@@ -114,13 +114,14 @@ TEST_F(MainWindow, TabKeyWalksTheFieldsInOrder) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
     Form.FolderEdit->setFocus();
     std::vector<QString> Chain;
-    for (int I = 0; I < 5; ++I) {
+    for (int I = 0; I < 6; ++I) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         Chain.push_back(QApplication::focusWidget()->objectName());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    // The options button comes after the form's own fields, whose order stays.
     EXPECT_EQ(Chain, (std::vector<QString>{"FolderEdit", "ScanButton", "ScanResultMemo",
-                                           "TypeLibEdit", "FilterEdit"}));
+                                           "TypeLibEdit", "FilterEdit", "OptionsButton"}));
     EXPECT_EQ(QApplication::focusWidget(), Form.FolderEdit);
 }
 

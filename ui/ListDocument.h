@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ScanCommand.h"
 #include "TextPieces.h"
 
 // The text document of the result list, built on any thread from the list's text (lines
@@ -16,9 +17,12 @@
 // separators: the edit spends a few hundred bytes and a pass of every resize on each
 // block, which for a million one-line blocks came to over half a gigabyte and seconds of
 // work. Short lists keep one line per block, as the edit's own setPlainText would. The
-// document's plain text is the list's text either way. Returns null when Stop says so
-// between pieces.
+// document's plain text is the list's text either way. A folder the scan has notes on
+// (in the order of their lines) shows on its one line in the escaped form, followed by
+// the notices of why it is not in the line and what could not be read. Returns null
+// when Stop says so between pieces.
 std::unique_ptr<QTextDocument> BuildListDocument(TTextPieces Lines,
+                                                 const std::vector<TFolderNote>& Notes,
                                                  const std::function<bool()>& Stop);
 
 // Lists of more lines than this are built in blocks of several lines.

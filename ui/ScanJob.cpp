@@ -2,14 +2,15 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 
 #include "ListDocument.h"
 #include "ScanCommand.h"
 #include "TextBoundary.h"
 
-TScanJob::TScanJob(std::string Folder, std::string FilterText, std::function<void()> Finished)
+TScanJob::TScanJob(std::string Folder, TScanOptions Options, std::function<void()> Finished)
     : FFolder(std::move(Folder)),
-      FFilterText(std::move(FilterText)),
+      FOptions(std::move(Options)),
       FFinished(std::move(Finished)),
       FThread([this] { Run(); }) {}
 
@@ -41,6 +42,13 @@ void TScanJob::FolderEntered(const std::string& Folder, std::size_t Listed) {
     FCurrentFolder = Folder;
 }
 
+void TScanJob::FolderNotRead(const std::string& Folder, const std::string& Reason) {
+    // Only the scan's thread writes here, and the window reads once the scan is over.
+    if (FOutcome.NotRead++ != 0) return;
+    FOutcome.FirstNotRead = Folder;
+    FOutcome.FirstReason = Reason;
+}
+
 void TScanJob::Run() {
     try {
         Build();
@@ -54,14 +62,19 @@ void TScanJob::Run() {
 
 void TScanJob::Build() {
     // The results are built as the folders are found; no list of them is held.
-    TScanTexts Results = RunScanCommandInPieces(FFolder, FFilterText, this);
+    TScanTexts Results = RunScanCommandInPieces(FFolder, FOptions, this);
     // A stopped scan shows nothing: building its results would only delay the stop.
     if (StopRequested()) return;
     // Each text goes a piece at a time as its next form is built: with a million folders
     // every one of them is tens of megabytes.
     FOutcome.Folders = Results.Lines.Entries();
-    FOutcome.Lines =
-        BuildListDocument(std::move(Results.Lines), [this] { return StopRequested(); });
+    FOutcome.LineLength = Results.LineLength;
+    FOutcome.BuildLineLength = Results.BuildLineLength;
+    FOutcome.NotReadListed = static_cast<std::size_t>(
+        std::count_if(Results.Notes.begin(), Results.Notes.end(),
+                      [](const TFolderNote& Note) { return Note.NotRead; }));
+    FOutcome.Lines = BuildListDocument(std::move(Results.Lines), Results.Notes,
+                                       [this] { return StopRequested(); });
     if (!FOutcome.Lines) return;
     FOutcome.Line = FromText(std::move(Results.Line));
     // The window's thread takes the document over.

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "ScanCommand.h"
 #include "TamoScanDirectory.h"
 
 // One Scan command on a thread of its own, so that the window goes on serving events:
@@ -30,10 +31,16 @@ class TScanJob final : private TScanObserver {
         QString Line;                          // the library-path line
         std::unique_ptr<QTextDocument> Lines;  // the list, not laid out yet
         std::size_t Folders = 0;               // folders in the list
+        std::size_t LineLength = 0;            // the line in UTF-16 code units
+        std::size_t BuildLineLength = 0;       // the same as the build sees it
+        std::size_t NotRead = 0;               // folders that could not be read (to the end)
+        std::string FirstNotRead;              // the first of them, and the system's reason
+        std::string FirstReason;
+        std::size_t NotReadListed = 0;  // of them, those with a line in the list
     };
 
     // Starts at once. Finished is called once, on the job's thread, as its last act.
-    TScanJob(std::string Folder, std::string FilterText, std::function<void()> Finished);
+    TScanJob(std::string Folder, TScanOptions Options, std::function<void()> Finished);
     ~TScanJob() override;
     TScanJob(const TScanJob&) = delete;
     TScanJob& operator=(const TScanJob&) = delete;
@@ -50,9 +57,10 @@ class TScanJob final : private TScanObserver {
     void Build();
     void FolderEntered(const std::string& Folder, std::size_t Listed) override;
     bool StopRequested() const override { return FStop.load(std::memory_order_relaxed); }
+    void FolderNotRead(const std::string& Folder, const std::string& Reason) override;
 
     const std::string FFolder;
-    const std::string FFilterText;
+    const TScanOptions FOptions;
     const std::function<void()> FFinished;
     std::atomic<bool> FStop{false};
     std::atomic<std::size_t> FListed{0};

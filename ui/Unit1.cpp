@@ -11,9 +11,12 @@
 #include "FileSearch.h"
 #include "FilterText.h"
 #include "FolderDrop.h"
+#include "FolderNotices.h"
 #include "FormAccessible.h"
+#include "LengthDisplay.h"
 #include "LineEditAccessible.h"
 #include "ListDocument.h"
+#include "OptionsDialog.h"
 #include "ScanJob.h"
 #include "ScanProgress.h"
 #include "TextBoundary.h"
@@ -81,11 +84,14 @@ class TShortcutWhileAlive {
 // A scan on its way and what the window shows meanwhile; all of it is undone when it
 // goes, its thread stopped and joined first.
 struct TMainForm::TRunningScan {
-    TRunningScan(TMainForm* Form, unsigned ScanNumber, std::string Folder, std::string FilterText)
+    TRunningScan(TMainForm* Form, unsigned ScanNumber, std::string ScannedFolder,
+                 TScanOptions Options)
         : Number(ScanNumber),
+          Folder(ScannedFolder),
+          Prefix(Options.Prefix),
           Caption(Form->ScanButton, QString::fromUtf8("Остановить")),
           StopKey(Form->FStopKey),
-          Job(std::move(Folder), std::move(FilterText),
+          Job(std::move(ScannedFolder), std::move(Options),
               [Form, ScanNumber] {
                   // Called on the scan's thread: the window takes the end up on its own.
                   QMetaObject::invokeMethod(
@@ -98,6 +104,8 @@ struct TMainForm::TRunningScan {
           Progress(Form->ScanResultMemo, [this] { return Job.Progress(); }) {}
 
     const unsigned Number;  // tells a late end of a scan closed early from the current one
+    const std::string Folder;
+    const std::string Prefix;
     TCaptionWhileAlive Caption;
     TShortcutWhileAlive StopKey;
     TScanJob Job;
@@ -127,6 +135,10 @@ TMainForm::TMainForm(QWidget* Parent)
     // A folder dragged from Explorer or a file manager names the folder to scan.
     AcceptFolderDrops(FolderEdit);
     connect(ScanButton, &QPushButton::clicked, this, GuardedHandler([this] { ScanButtonClick(); }));
+    connect(OptionsButton, &QPushButton::clicked, this,
+            GuardedHandler([this] { OptionsButtonClick(); }));
+    FLength = new TLengthDisplay(TypeLibEdit, LengthLabel, LengthWarning);
+    ShowOptionsState();
     connect(Timer, &QTimer::timeout, this, GuardedHandler([this] { TimerTimer(Timer); }));
     // Esc stops a scan from anywhere in the window, and only while one runs.
     FStopKey->setKey(QKeySequence(Qt::Key_Escape));
@@ -157,7 +169,37 @@ void TMainForm::ScanButtonClick() {
 
 void TMainForm::StartScan(const std::string& Folder, const std::string& FilterText) {
     ScanStatus->hide();
-    FScan = std::make_unique<TRunningScan>(this, ++FScanCount, Folder, FilterText);
+    TScanOptions Options;
+    Options.Filter = FilterText;
+    Options.Masks = FOptions.MasksInUse();
+    Options.Prefix = FOptions.Prefix;
+    FScan = std::make_unique<TRunningScan>(this, ++FScanCount, Folder, std::move(Options));
+}
+
+void TMainForm::OptionsButtonClick() {
+    // Window-modal and not waited for: the window's events, and a running scan's end,
+    // go on meanwhile.
+    auto* Dialog = new TOptionsDialog(FOptions, this);
+    Dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(Dialog, &QDialog::accepted, this, GuardedHandler([this, Dialog] {
+                FOptions = Dialog->Options();
+                ShowOptionsState();
+            }));
+    Dialog->open();
+}
+
+void TMainForm::ShowOptionsState() {
+    // One line per option that is on, each cut to the label's width; the whole text is
+    // its name for screen readers and its tooltip.
+    const QString Summary = OptionsSummary(FOptions);
+    QStringList Lines;
+    for (const QString& Part : Summary.split(QString::fromUtf8(" · "), Qt::SkipEmptyParts))
+        Lines << OptionsState->fontMetrics().elidedText(Part, Qt::ElideRight,
+                                                        OptionsState->width());
+    OptionsState->setText(Lines.join('\n'));
+    OptionsState->setToolTip(Summary);
+    OptionsState->setAccessibleName(Summary);
+    OptionsState->setVisible(!Summary.isEmpty());
 }
 
 void TMainForm::StopScan() {
@@ -168,26 +210,45 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
     if (!FScan || FScan->Number != ScanNumber) return;
     TScanJob::TOutcome Outcome = FScan->Job.TakeOutcome();
     const bool ProgressShown = FScan->Progress.Shown();
+    const QString Folder = FromText(FScan->Folder);
+    const QString Prefix = FromText(FScan->Prefix);
     // The window is ready for the next scan before the results go in, also on failure.
     FScan.reset();
     if (Outcome.Error) {
         emit ScanEnded();
         std::rethrow_exception(Outcome.Error);
     }
-    if (!Outcome.Stopped) {
-        TypeLibEdit->setText(Outcome.Line);
-        // As the platform's edit does after its text is set: the start shows, caret first.
-        TypeLibEdit->home(false);
-        ShowListDocument(ScanResultMemo, std::move(Outcome.Lines));
+    if (Outcome.Stopped) {
+        // A scan long enough to show its progress tells how it ended.
+        if (ProgressShown) {
+            ScanStatus->setText(QString::fromUtf8("Сканирование остановлено."));
+            Announce(ScanStatus);
+        }
+        emit ScanEnded();
+        return;
     }
-    // A scan long enough to show its progress tells how it ended; the list filling in is
-    // silent.
-    if (ProgressShown) {
-        ScanStatus->setText(
-            Outcome.Stopped ? QString::fromUtf8("Сканирование остановлено.")
-                            : QString::fromUtf8("Сканирование завершено. Папок в списке: %1.")
-                                  .arg(QLocale(QLocale::Russian)
-                                           .toString(static_cast<qulonglong>(Outcome.Folders))));
+    TypeLibEdit->setText(Outcome.Line);
+    // As the platform's edit does after its text is set: the start shows, caret first.
+    TypeLibEdit->home(false);
+    FLength->ShowScan(Outcome.LineLength, Outcome.BuildLineLength, Prefix, Folder);
+    ShowListDocument(ScanResultMemo, std::move(Outcome.Lines));
+    const QString Unread =
+        UnreadNotice(Outcome.NotRead, Outcome.FirstReason, Outcome.NotReadListed != 0);
+    UnreadLabel->setText(
+        UnreadLabel->fontMetrics().elidedText(Unread, Qt::ElideRight, UnreadLabel->width()));
+    UnreadLabel->setToolTip(Unread);
+    UnreadLabel->setAccessibleName(Unread);
+    UnreadLabel->setVisible(!Unread.isEmpty());
+    // One announcement says it all, so that no part cuts another off: a scan long enough
+    // to show its progress tells how it ended; a short one speaks only when there is
+    // something to heed. The list filling in is silent.
+    if (ProgressShown || !LengthWarning->isHidden() || !Unread.isEmpty()) {
+        QString Said =
+            QString::fromUtf8("Сканирование завершено. Папок в списке: %1.")
+                .arg(QLocale(QLocale::Russian).toString(static_cast<qulonglong>(Outcome.Folders)));
+        Said += ' ' + FLength->Spoken();
+        if (!Unread.isEmpty()) Said += ' ' + Unread + '.';
+        ScanStatus->setText(Said);
         Announce(ScanStatus);
     }
     emit ScanEnded();

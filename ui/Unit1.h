@@ -6,7 +6,10 @@
 
 #include "StringList.h"
 #include "TamoHeadShakeForm.h"
+#include "WindowOptions.h"
 #include "ui_Unit1.h"
+
+class TLengthDisplay;
 
 // The main window: folder and filter fields, the Scan button, the two results, the
 // hints and the notice that a missing folder raises.
@@ -19,11 +22,16 @@ class TMainForm : public THeadShakeForm, public Ui::TMainForm {
 
     // The notice timer; there is no such control in the form description.
     QTimer* Timer;
-    // What the last scan that showed its progress came to, for screen readers; hidden
-    // while none has.
+    // What the last scan came to, for screen readers, in one announcement: its end, the
+    // line's length and any warning, and the folders it could not read. Spoken after
+    // every scan that showed its progress or has a warning or an unread folder to tell
+    // of; hidden while none has.
     QLabel* ScanStatus;
 
     void ScanButtonClick();
+    // Opens the options dialog; what it keeps applies from the next scan on.
+    void OptionsButtonClick();
+    const TWindowOptions& Options() const { return FOptions; }
     void TimerTimer(QObject* Sender);
     // True when Folder names an existing folder; otherwise shows the notice.
     bool CheckFolder(const std::string& Folder);
@@ -45,10 +53,13 @@ class TMainForm : public THeadShakeForm, public Ui::TMainForm {
     void StartScan(const std::string& Folder, const std::string& FilterText);
     void StopScan();
     void ScanFinished(unsigned ScanNumber);
+    void ShowOptionsState();
 
     std::unique_ptr<TRunningScan> FScan;
     unsigned FScanCount = 0;
     class QShortcut* FStopKey;
+    TWindowOptions FOptions;
+    TLengthDisplay* FLength;
 };
 
 // The one main window of the program.

@@ -1,0 +1,12 @@
+#include "WindowOptions.h"
+
+#include <QStringList>
+
+#include "TextBoundary.h"
+
+QString OptionsSummary(const TWindowOptions& Options) {
+    QStringList Parts;
+    if (Options.OnlyWithFiles) Parts << QString::fromUtf8("Маски: ") + FromText(Options.Masks);
+    if (!Options.Prefix.empty()) Parts << QString::fromUtf8("Префикс: ") + FromText(Options.Prefix);
+    return Parts.join(QString::fromUtf8(" · "));
+}

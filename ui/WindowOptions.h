@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+// The two choices the window offers beside the folder and the filter. They live as long
+// as the window: nothing is stored between runs.
+struct TWindowOptions {
+    // The list of file masks a user of this IDE wants most: the files its compiler reads.
+    static constexpr const char* KDefaultMasks = "*.pas;*.inc;*.dfm;*.fmx;*.res;*.dcu";
+
+    bool OnlyWithFiles = false;         // keep only folders holding files that match Masks
+    std::string Masks = KDefaultMasks;  // typed in already, used only when OnlyWithFiles
+    std::string Prefix;                 // replaces the typed folder in the line; empty: none
+
+    // The masks the scan applies: none while the option is off.
+    std::string MasksInUse() const { return OnlyWithFiles ? Masks : std::string(); }
+    bool AnyOn() const { return OnlyWithFiles || !Prefix.empty(); }
+};
+
+// At a glance, which options are on ("Маски: ... · Префикс: ..."); empty when none is.
+QString OptionsSummary(const TWindowOptions& Options);
