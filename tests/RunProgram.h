@@ -134,6 +134,7 @@ inline TProgramRun RunProgram(const std::string& Program, const std::vector<std:
 #endif
 }
 
+#ifdef VARNEL_LINE_PROGRAM
 // The built varnel-line. A cross build names it by its Linux path; under Wine the Unix
 // root is drive Z:.
 inline std::string VarnelLineProgram() {
@@ -147,3 +148,4 @@ inline std::string VarnelLineProgram() {
 #endif
     return Path;
 }
+#endif
