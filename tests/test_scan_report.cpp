@@ -6,14 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "FakeFileSearch.h"
+#include "OptionsDialog.h"
 #include "ResultTexts.h"
 #include "RunProgram.h"
 #include "TempTree.h"
@@ -51,6 +57,22 @@ class ScanReport : public WindowAfterScan {
     bool Scan(const std::string& Folder) {
         ClickScan(Form, Folder, "");
         return WaitForScanEnd(Form, 20000);
+    }
+
+    // Sets the options through the window's dialog, with clicks and keys.
+    bool ChooseOptions(bool OnlyWithFiles, const char* Prefix) {
+        QTest::mouseClick(Form.findChild<QPushButton*>("OptionsButton"), Qt::LeftButton);
+        TOptionsDialog* Dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (Dialog = Form.findChild<TOptionsDialog*>()); }, 5000))
+            return false;
+        if (Dialog->OnlyWithFilesBox->isChecked() != OnlyWithFiles)
+            QTest::mouseClick(Dialog->OnlyWithFilesBox, Qt::LeftButton);
+        Dialog->PrefixEdit->setFocus();
+        QTest::keyClick(Dialog->PrefixEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Dialog->PrefixEdit, Qt::Key_Delete);
+        QTest::keyClicks(Dialog->PrefixEdit, QString::fromUtf8(Prefix));
+        QTest::mouseClick(Dialog->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return !Form.findChild<TOptionsDialog*>(); }, 5000);
     }
 };
 
@@ -198,6 +220,171 @@ TEST_F(ScanReport, ShortScanSpeaksOnlyWhenThereIsSomethingToHeed) {
     EXPECT_TRUE(Said.contains(Label("LengthWarning")->text())) << Said.toStdString();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Form.ScanStatus)->text(QAccessible::Name),
               Said);
+}
+
+// Folders that could not be read are marked in the list with the system's reason, and
+// counted in the notice under the list: through the fault-injecting layer, a folder
+// that cannot be opened and one whose reading breaks off.
+TEST_F(ScanReport, UnreadFoldersAreMarkedAndCounted) {
+    TFakeFileSearch Layer;
+    Layer.Folder("/t/a/below");
+    Layer.Folder("/t/b");
+    Layer.Folder("/t/c/d");
+    Layer.FailStart("/t/a");     // cannot be opened: what is below it stays unknown
+    Layer.FailFetch("/t/c", 2);  // breaks off after "." and ".."
+    const TFileSearchOverride Using(Layer);
+    ASSERT_TRUE(Scan(NativePath("/t")));
+    const QString A = FromText(NativePath("/t/a")), B = FromText(NativePath("/t/b")),
+                  C = FromText(NativePath("/t/c"));
+    EXPECT_EQ(Memo(), A + QString::fromUtf8("  [не удалось прочитать: fake error 3]\n") + B + '\n' +
+                          C + QString::fromUtf8("  [не удалось прочитать: fake error 5]"));
+    QLabel* Unread = Label("UnreadLabel");
+    ASSERT_TRUE(Unread->isVisible());
+    EXPECT_EQ(Unread->text(), QString::fromUtf8("Не прочитано папок: 2, см. список"));
+    EXPECT_EQ(Unread->styleSheet(), QStringLiteral("color: #ff0000;"));
+    // Spoken in the one announcement, though the scan was short.
+    ASSERT_TRUE(Form.ScanStatus->isVisible());
+    EXPECT_TRUE(Form.ScanStatus->text().startsWith(QString::fromUtf8("Сканирование завершено.")));
+    EXPECT_TRUE(Form.ScanStatus->text().contains(Unread->text()));
+
+    // One folder: its reason in the notice.
+    TFakeFileSearch One;
+    One.Folder("/u/a");
+    One.Folder("/u/b");
+    One.FailStart("/u/b");
+    const TFileSearchOverride UsingOne(One);
+    ASSERT_TRUE(Scan(NativePath("/u")));
+    EXPECT_EQ(Unread->text(), QString::fromUtf8("Не прочитана папка: fake error 3, см. список"));
+
+    // Nothing unreadable: no notice, and a short scan says nothing.
+    TFakeFileSearch None;
+    None.Folder("/v/a");
+    const TFileSearchOverride UsingNone(None);
+    ASSERT_TRUE(Scan(NativePath("/v")));
+    EXPECT_EQ(Memo(), FromText(NativePath("/v/a")));
+    EXPECT_FALSE(Unread->isVisible());
+    EXPECT_FALSE(Form.ScanStatus->isVisible());
+}
+
+#ifndef _WIN32
+// This test binary's own path ("/proc/self/exe" would name whatever program reads it).
+std::string ThisProgram() {
+    return std::filesystem::read_symlink("/proc/self/exe").string();
+}
+
+// A folder of another user, scanned by an ordinary user. The tests run as root here, who
+// passes every permission: the binary then runs this case again as the user nobody, on a
+// tree made for it.
+TEST_F(ScanReport, FolderAnOrdinaryUserCannotReadIsMarked) {
+    const char* const Given = std::getenv("VARNEL_UNREADABLE_TREE");
+    TTempTree Tree;
+    const std::string Root = Given ? std::string(Given) : Tree.Root();
+    if (!Given) {
+        Tree.Folder("top/locked/inner");
+        Tree.Folder("top/open");
+        ASSERT_EQ(::chmod(Tree.Path("top/locked").c_str(), 0), 0);
+    }
+    if (!Given && ::geteuid() == 0) {
+        ::setenv("VARNEL_UNREADABLE_TREE", Root.c_str(), 1);
+        const TProgramRun Run =
+            RunProgram("/usr/bin/setpriv",
+                       {"--reuid=65534", "--regid=65534", "--clear-groups", ThisProgram(),
+                        "--gtest_filter=ScanReport.FolderAnOrdinaryUserCannotReadIsMarked"});
+        ::unsetenv("VARNEL_UNREADABLE_TREE");
+        ::chmod(Tree.Path("top/locked").c_str(), 0755);
+        EXPECT_EQ(Run.Exit, 0) << Run.Out << Run.Err;
+        EXPECT_NE(Run.Out.find("[  PASSED  ] 1 test"), std::string::npos) << Run.Out;
+        return;
+    }
+    ASSERT_NE(::geteuid(), 0u);
+    ASSERT_TRUE(Scan(Root + "/top"));
+    if (!Given) ::chmod(Tree.Path("top/locked").c_str(), 0755);
+    QStringList Lines = Memo().split('\n');
+    Lines.sort();
+    EXPECT_EQ(Lines,
+              (QStringList{FromText(Root + "/top/locked") +
+                               QString::fromUtf8("  [не удалось прочитать: Permission denied]"),
+                           FromText(Root + "/top/open")}));
+    EXPECT_EQ(Label("UnreadLabel")->text(),
+              QString::fromUtf8("Не прочитана папка: Permission denied, см. список"));
+}
+
+struct TOddName {
+    const char* Title;
+    const char* Name;
+    const char* Shown;  // what the list shows after the root and its delimiter
+    bool InLine;        // the folder's path is in the line as it is
+};
+
+class OddNames : public ScanReport, public ::testing::WithParamInterface<TOddName> {};
+
+// A folder whose entry would name another folder for a reader that parts the line at ';',
+// trims each entry and expands $(NAME) stays out of the line; the list shows it on its
+// one line, odd characters escaped, with why. Names that survive go in as they are.
+TEST_P(OddNames, ListAndLine) {
+    const TOddName& Case = GetParam();
+    TTempTree Tree;
+    Tree.Folder(Case.Name);
+    ASSERT_TRUE(Scan(Tree.Root()));
+    EXPECT_EQ(Memo(), FromText(Tree.Root() + "/") + QString::fromUtf8(Case.Shown));
+    EXPECT_EQ(LibraryLine(), Case.InLine ? FromText(Tree.Root() + "/" + Case.Name + ";") : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Linux, OddNames,
+    ::testing::Values(
+        TOddName{"Semicolon", "a;b", "a;b  [«;» в имени разделил бы строку: в строку не вошла]",
+                 false},
+        TOddName{"BlankAtEnd", "end ",
+                 "end\\x20  [пробел в начале или в конце пути: в строку не вошла]", false},
+        TOddName{"BlankAtStartOfName", " lead", " lead", true},
+        TOddName{"Tab", "a\tb", "a\\x09b  [управляющий знак в имени: в строку не вошла]", false},
+        TOddName{"LineBreak", "x\ny", "x\\x0Ay  [управляющий знак в имени: в строку не вошла]",
+                 false},
+        TOddName{"Variable", "$(X)",
+                 "$(X)  [«$(» в имени прочтётся как переменная: в строку не вошла]", false},
+        TOddName{"Cyrillic", "Папка", "Папка", true}, TOddName{"Blank", "a b", "a b", true},
+        TOddName{"Dot", "a.b", "a.b", true}, TOddName{"Dots", "...", "...", true}),
+    [](const ::testing::TestParamInfo<TOddName>& Info) { return Info.param.Title; });
+#endif
+
+// With the options on, the scan keeps only folders holding a unit and writes the prefix
+// in the typed folder's place; the length is shown for the line and for the build, and
+// an edit is followed for both.
+TEST_F(ScanReport, OptionsReachTheScanAndTheLength) {
+    TTempTree Tree;
+    Tree.File("src/Unit1.pas");
+    Tree.File("src/inner/Defs.INC");
+    Tree.File("doc/readme.txt");
+    Tree.Folder("doc/pictures");
+    ASSERT_TRUE(ChooseOptions(true, "$(ACME)"));
+    ASSERT_TRUE(Scan(Tree.Root()));
+    const std::string D(1, PathDelim);
+    EXPECT_EQ(Memo(), FromText(Tree.Path("src/inner") + "\n" + Tree.Path("src")));
+    const std::string Line = "$(ACME)" + D + "src" + D + "inner;$(ACME)" + D + "src;";
+    EXPECT_EQ(LibraryLine(), FromText(Line));
+    const std::string Build = Tree.Path("src/inner") + ";" + Tree.Path("src") + ";";
+    QLabel* Length = Label("LengthLabel");
+    EXPECT_EQ(
+        Length->text(),
+        QString::fromUtf8("Длина строки: %1, для сборки: %2").arg(Line.size()).arg(Build.size()));
+
+    // One more entry with the prefix: the build sees the typed folder there too.
+    Form.TypeLibEdit->setFocus();
+    QTest::keyClick(Form.TypeLibEdit, Qt::Key_End);
+    QTest::keyClicks(Form.TypeLibEdit, FromText("$(ACME)" + D + "z;"));
+    const std::string BuildAfter = Build + Tree.Root() + D + "z;";
+    const QString Expected = QString::fromUtf8("Длина строки: %1, для сборки: %2")
+                                 .arg(Line.size() + 10)
+                                 .arg(BuildAfter.size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Length->text() == Expected; }, 5000))
+        << Length->text().toStdString();
+
+    // Options off again: every folder, the real paths, one length.
+    ASSERT_TRUE(ChooseOptions(false, ""));
+    ASSERT_TRUE(Scan(Tree.Root()));
+    EXPECT_EQ(Memo().split('\n').size(), 4);
+    EXPECT_FALSE(Length->text().contains(QString::fromUtf8("для сборки")));
 }
 
 }  // namespace

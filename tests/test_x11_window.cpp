@@ -9,12 +9,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "ClickScan.h"
+#include "FakeFileSearch.h"
 #include "Unit1.h"
 
 namespace {
@@ -119,6 +123,47 @@ TEST_F(X11Window, NoticeAppearsAgainOnEachFailedScan) {
                                                QAccessible::ObjectShow}));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Form.ErrorLabel)->role(),
               QAccessible::Notification);
+}
+
+// After a scan with a length warning and an unread folder, screen readers hear one
+// notification that says it all: the end of the scan, the length, the warning and the
+// unread folder; no other notification cuts it off.
+std::vector<std::pair<QObject*, QString>> Notifications;
+
+TEST_F(X11Window, OneAnnouncementAfterAScanSaysEverything) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+    TFakeFileSearch Layer;
+    // Forty folders of 250 characters: past the batch file's limit, within MSBuild's.
+    for (int I = 0; I < 40; ++I)
+        Layer.Folder("/t/" + std::to_string(100 + I) + std::string(247, 'x'));
+    Layer.Folder("/t/locked/inner");
+    Layer.FailStart("/t/locked");
+    const TFileSearchOverride Using(Layer);
+    Notifications.clear();
+    QAccessible::installUpdateHandler([](QAccessibleEvent* Event) {
+        if (Event->type() != QAccessible::ObjectShow) return;
+        QAccessibleInterface* Shown = Event->accessibleInterface();
+        if (Shown && Shown->role() == QAccessible::Notification)
+            Notifications.emplace_back(Event->object(), Shown->text(QAccessible::Name));
+    });
+    ClickScan(Form, NativePath("/t"), "");
+    const bool Ended = WaitForScanEnd(Form, 20000);
+    QAccessible::installUpdateHandler(nullptr);
+    ASSERT_TRUE(Ended);
+    ASSERT_EQ(Notifications.size(), 1u);
+    EXPECT_EQ(Notifications[0].first, Form.ScanStatus);
+    const QString Said = Notifications[0].second;
+    const QLabel* Length = Form.findChild<QLabel*>("LengthLabel");
+    const QLabel* Warning = Form.findChild<QLabel*>("LengthWarning");
+    const QLabel* Unread = Form.findChild<QLabel*>("UnreadLabel");
+    EXPECT_TRUE(Said.startsWith(QString::fromUtf8("Сканирование завершено.")))
+        << Said.toStdString();
+    EXPECT_TRUE(Said.contains(QString::fromUtf8("Папок в списке: 41."))) << Said.toStdString();
+    EXPECT_TRUE(Said.contains(Length->text() + '.')) << Said.toStdString();
+    EXPECT_TRUE(Said.contains(Warning->text())) << Said.toStdString();
+    EXPECT_TRUE(Said.contains(Unread->accessibleName())) << Said.toStdString();
+    EXPECT_TRUE(Said.contains(QString::fromUtf8("пакетном файле")));
+    EXPECT_TRUE(Said.contains(QString::fromUtf8("Не прочитана папка: fake error 3")));
 }
 
 // What a screen reader hears while the line changes.
