@@ -19,6 +19,7 @@
 #include "OptionsDialog.h"
 #include "ScanJob.h"
 #include "ScanProgress.h"
+#include "ShortenedLabel.h"
 #include "TextBoundary.h"
 #include "TransparentPicture.h"
 #include "WindowPlacement.h"
@@ -189,17 +190,9 @@ void TMainForm::OptionsButtonClick() {
 }
 
 void TMainForm::ShowOptionsState() {
-    // One line per option that is on, each cut to the label's width; the whole text is
-    // its name for screen readers and its tooltip.
+    // One line for each option that is on.
     const QString Summary = OptionsSummary(FOptions);
-    QStringList Lines;
-    for (const QString& Part : Summary.split(QString::fromUtf8(" · "), Qt::SkipEmptyParts))
-        Lines << OptionsState->fontMetrics().elidedText(Part, Qt::ElideRight,
-                                                        OptionsState->width());
-    OptionsState->setText(Lines.join('\n'));
-    OptionsState->setToolTip(Summary);
-    OptionsState->setAccessibleName(Summary);
-    OptionsState->setVisible(!Summary.isEmpty());
+    ShowShortened(OptionsState, Summary.split(KOptionsApart, Qt::SkipEmptyParts), Summary);
 }
 
 void TMainForm::StopScan() {
@@ -234,11 +227,7 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
     ShowListDocument(ScanResultMemo, std::move(Outcome.Lines));
     const QString Unread =
         UnreadNotice(Outcome.NotRead, Outcome.FirstReason, Outcome.NotReadListed != 0);
-    UnreadLabel->setText(
-        UnreadLabel->fontMetrics().elidedText(Unread, Qt::ElideRight, UnreadLabel->width()));
-    UnreadLabel->setToolTip(Unread);
-    UnreadLabel->setAccessibleName(Unread);
-    UnreadLabel->setVisible(!Unread.isEmpty());
+    ShowShortened(UnreadLabel, {Unread}, Unread);
     // One announcement says it all, so that no part cuts another off: a scan long enough
     // to show its progress tells how it ended; a short one speaks only when there is
     // something to heed. The list filling in is silent.

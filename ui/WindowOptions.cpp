@@ -8,5 +8,5 @@ QString OptionsSummary(const TWindowOptions& Options) {
     QStringList Parts;
     if (Options.OnlyWithFiles) Parts << QString::fromUtf8("Маски: ") + FromText(Options.Masks);
     if (!Options.Prefix.empty()) Parts << QString::fromUtf8("Префикс: ") + FromText(Options.Prefix);
-    return Parts.join(QString::fromUtf8(" · "));
+    return Parts.join(KOptionsApart);
 }

@@ -18,5 +18,8 @@ struct TWindowOptions {
     bool AnyOn() const { return OnlyWithFiles || !Prefix.empty(); }
 };
 
+// What parts one option's note from the next in OptionsSummary.
+inline const QString KOptionsApart = QString::fromUtf8(" · ");
+
 // At a glance, which options are on ("Маски: ... · Префикс: ..."); empty when none is.
 QString OptionsSummary(const TWindowOptions& Options);
