@@ -72,6 +72,9 @@ TScanResultsBuilder::TScanResultsBuilder(const std::string& Folder, const TScanO
 void TScanResultsBuilder::Add(const std::string& Folder) {
     if (!PassesExclusions(FFilterList, Folder)) return;
     const bool FilesMatch = FMasks.Empty() || (FReadHolds && IsFolderOf(FReadFolder, Folder));
+    // With masks, a folder none of whose files matched is left out; one not read is listed
+    // all the same (its files are unknown), though not put into the line.
+    if (!FilesMatch && !IsFolderOf(FNotReadFolder, Folder)) return;
     const std::string_view Rest = std::string_view(Folder).substr(
         Folder.compare(0, FRoot.size(), FRoot) == 0 ? FRoot.size() : 0);
     List(Folder, Rest, FilesMatch);
