@@ -6,12 +6,12 @@
 #include <string>
 
 #include "FileSearch.h"
+#include "LineEntry.h"
 #include "LineMessages.h"
 #include "LineOptions.h"
 #include "ProgramArguments.h"
 #include "ScanCommand.h"
 #include "TextOutput.h"
-#include "Utf8Text.h"
 
 namespace {
 
@@ -22,12 +22,6 @@ constexpr int ExitUsage = 64;  // EX_USAGE of sysexits.h
 
 void Write(std::FILE* Stream, const std::string& Text) {
     WriteText(Stream, Text);
-}
-
-// A folder named in a message: as it is, or escaped, as the window's list shows it, when
-// it is not UTF-8.
-std::string ShownName(const std::string& Path) {
-    return IsUtf8(Path) ? Path : EscapeNonUtf8(Path);
 }
 
 void Complain(const std::string& Message) {
@@ -41,7 +35,7 @@ class TUnreadableFolders final : public TScanObserver {
     void FolderEntered(const std::string&, std::size_t) override {}
     bool StopRequested() const override { return false; }
     void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
-        Complain("cannot read " + ShownName(Folder) + ": " + Reason);
+        Complain("cannot read " + ShownPath(Folder) + ": " + Reason);
         FAny = true;
     }
     bool Any() const { return FAny; }
@@ -64,7 +58,7 @@ int Run(int Argc, char** Argv) {
     } else if (Options.Version) {
         Write(stdout, "varnel-line " VARNEL_VERSION "\n");
     } else if (!DirectoryExists(Options.Folder)) {
-        Complain("no such folder: " + ShownName(Options.Folder) + QuoteHint(Options.Folder));
+        Complain("no such folder: " + ShownPath(Options.Folder) + QuoteHint(Options.Folder));
         return ExitNoFolder;
     } else {
         // Only the text to be printed is built, and it is printed a piece at a time: it
@@ -83,7 +77,7 @@ int Run(int Argc, char** Argv) {
             while (!Results.Line.Empty()) Write(stdout, Results.Line.TakeFront());
             Write(stdout, "\n");
             for (const std::string& Path : Results.NotInLine)
-                Complain("left out of the line, the name is not UTF-8: " + ShownName(Path));
+                Complain("left out of the line, the name is not UTF-8: " + ShownPath(Path));
         }
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

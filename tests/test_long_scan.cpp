@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <chrono>
@@ -136,8 +137,15 @@ TEST_F(LongScan, ShowsProgressThenTheSameResultsAsAQuickScan) {
     ASSERT_NE(Status, nullptr);
     EXPECT_EQ(Status->role(), QAccessible::Notification);
     EXPECT_FALSE(Status->state().invisible);
-    EXPECT_EQ(Status->text(QAccessible::Name),
-              QString::fromUtf8("Сканирование завершено. Папок в списке: %1.").arg(Folders));
+    // Its end, the number of folders and the line's length, in one announcement.
+    const QString Said = Status->text(QAccessible::Name);
+    const QString Start =
+        QString::fromUtf8("Сканирование завершено. Папок в списке: %1. Длина строки: ")
+            .arg(Folders);
+    ASSERT_TRUE(Said.startsWith(Start)) << Said.toStdString() << " / " << Start.toStdString();
+    QString Length = Said.mid(Start.size()).section(u'.', 0, 0);
+    Length.remove(QRegularExpression(QStringLiteral("\\D")));
+    EXPECT_EQ(Length, QString::number(FromText(Expected.Line).size())) << Said.toStdString();
     // A scan too short to show its progress says nothing, and takes the last word back.
     Click("small");
     ASSERT_TRUE(WaitForEnd());

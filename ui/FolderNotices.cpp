@@ -46,6 +46,9 @@ std::string FolderNotice(const TFolderNote& Note) {
         Notice += "  [не удалось прочитать: ";
         Notice += ShownPath(Note.Reason);
         Notice += "]";
+        // Kept out for its files being unknown, when only folders holding files are wanted.
+        if (!Note.InLine && Note.Fault == TEntryFault::None)
+            Notice += "  [файлы неизвестны: в строку не вошла]";
     }
     return Notice;
 }

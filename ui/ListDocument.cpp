@@ -4,35 +4,38 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include <algorithm>
-
 #include "FolderNotices.h"
 #include "LineEntry.h"
 #include "TextBoundary.h"
 
 namespace {
 
-// Piece, whose lines are numbered from First, with every line that has notes shown as
-// they say. Note is the first note not used yet; it moves past the notes used.
-std::string WithNotes(const std::string& Piece, std::size_t First,
+// Piece with every folder that has notes shown as they say. Folder is the number of the
+// piece's first folder; Note is the first note not used yet. Both move past the piece.
+// A noted folder is skipped by its path's length, not up to the next line break: a path
+// may hold line breaks of its own, which only its shown form escapes.
+std::string WithNotes(const std::string& Piece, std::size_t& Folder,
                       std::vector<TFolderNote>::const_iterator& Note,
                       std::vector<TFolderNote>::const_iterator End) {
     std::string Shown;
     Shown.reserve(Piece.size() + 256);
     std::size_t Begin = 0;
-    for (std::size_t Line = First;; ++Line) {
-        std::size_t Stop = Piece.find('\n', Begin);
-        if (Stop == std::string::npos) Stop = Piece.size();
-        if (Note != End && Note->Index == Line) {
+    while (Begin < Piece.size()) {
+        if (Note != End && Note->Index == Folder) {
             Shown += ShownPath(Note->Path);
-            for (; Note != End && Note->Index == Line; ++Note) Shown += FolderNotice(*Note);
+            Begin += Note->Path.size();
+            for (; Note != End && Note->Index == Folder; ++Note) Shown += FolderNotice(*Note);
         } else {
+            std::size_t Stop = Piece.find('\n', Begin);
+            if (Stop == std::string::npos) Stop = Piece.size();
             Shown.append(Piece, Begin, Stop - Begin);
+            Begin = Stop;
         }
-        if (Stop == Piece.size()) break;
-        Shown += '\n';
-        Begin = Stop + 1;
-        if (Begin == Piece.size()) break;  // the next line starts the next piece
+        if (Begin < Piece.size()) {
+            Shown += '\n';
+            ++Begin;
+        }
+        ++Folder;
     }
     return Shown;
 }
@@ -46,21 +49,17 @@ std::unique_ptr<QTextDocument> BuildListDocument(TTextPieces Lines,
     Document->setUndoRedoEnabled(false);
     const std::size_t PerBlock = Lines.Entries() > KOneLinePerBlockUpTo ? KLinesPerBlock : 1;
     QTextCursor Cursor(Document.get());
-    std::size_t Line = 0;       // line breaks met so far
-    std::size_t FirstLine = 0;  // the number of the piece's first line
+    std::size_t Line = 0;    // line breaks met so far
+    std::size_t Folder = 0;  // the number of the next piece's first folder
     auto Note = Notes.begin();
     // A piece at a time, so that a stop is heard within a piece; pieces hold whole lines,
     // so no name is cut.
     while (!Lines.Empty()) {
         if (Stop && Stop()) return nullptr;
         std::string Piece = Lines.TakeFront();
-        // Every line of a piece but the list's last ends in its line break.
-        const std::size_t NextFirst =
-            FirstLine + static_cast<std::size_t>(std::count(Piece.begin(), Piece.end(), '\n')) +
-            (Piece.back() == '\n' ? 0 : 1);
-        if (Note != Notes.end() && Note->Index < NextFirst)
-            Piece = WithNotes(Piece, FirstLine, Note, Notes.end());
-        FirstLine = NextFirst;
+        // Once the notes are used up, the pieces go as they are.
+        if (Note != Notes.end() && Note->Index != TFolderNote::KNotListed)
+            Piece = WithNotes(Piece, Folder, Note, Notes.end());
         QString Slice = FromText(Piece);
         for (QChar& Char : Slice)
             if (Char == u'\n' && ++Line % PerBlock != 0) Char = QChar::LineSeparator;

@@ -27,6 +27,10 @@ QString PrefixFaultText(TPrefixFault Fault) {
         case TPrefixFault::ControlCharacter:
             return QString::fromUtf8(
                 "В префиксе не может быть управляющих знаков (табуляции, перевода строки).");
+        case TPrefixFault::NotUtf8:
+            return QString::fromUtf8(
+                "В префиксе есть знак, который нельзя записать в UTF-8 (одиночная половина "
+                "суррогатной пары).");
     }
     return {};
 }

@@ -71,8 +71,9 @@ void TScanJob::Build() {
     FOutcome.LineLength = Results.LineLength;
     FOutcome.BuildLineLength = Results.BuildLineLength;
     FOutcome.NotReadListed = static_cast<std::size_t>(
-        std::count_if(Results.Notes.begin(), Results.Notes.end(),
-                      [](const TFolderNote& Note) { return Note.NotRead; }));
+        std::count_if(Results.Notes.begin(), Results.Notes.end(), [](const TFolderNote& Note) {
+            return Note.NotRead && Note.Index != TFolderNote::KNotListed;
+        }));
     FOutcome.Lines = BuildListDocument(std::move(Results.Lines), Results.Notes,
                                        [this] { return StopRequested(); });
     if (!FOutcome.Lines) return;
