@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include "ExactFolders.h"
+#include "LineEntry.h"
 #include "ResultTexts.h"
 #include "RunProgram.h"
 #include "TempTree.h"
@@ -31,8 +35,17 @@ TEST_F(LineMatchesWindow, SameLineAndListOnAFixtureTree) {
         const TProgramRun List =
             RunProgram(VarnelLineProgram(), {"--list", "--filter", Filter, Folder});
         EXPECT_EQ(List.Exit, 0) << Filter;
-        const std::string Memo = ToText(this->Memo());
-        EXPECT_EQ(List.Out, Memo.empty() ? "" : Memo + "\n") << Filter;
+        // The window's list adds why a folder is not in the line, and shows it escaped
+        // ("trail\x20"); the folder is the same.
+        QStringList Shown = this->Memo().split('\n', Qt::SkipEmptyParts);
+        for (QString& Line : Shown)
+            Line.remove(QRegularExpression(QStringLiteral("(  \\[[^\\]]*\\])+$")));
+        const QStringList Printed = FromText(List.Out).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(Shown.size(), Printed.size()) << Filter;
+        for (qsizetype I = 0; I < Shown.size(); ++I)
+            EXPECT_TRUE(Shown[I] == Printed[I] ||
+                        Shown[I] == FromText(ShownPath(ToText(Printed[I]))))
+                << ToText(Shown[I]) << " / " << ToText(Printed[I]);
     }
 }
 

@@ -360,7 +360,30 @@ TEST(LongList, TextsOfSeveralPiecesReachTheWindowWhole) {
     const TScanResults Expected = ResultsOfFolderList(ListEveryFolder("big"), "b3-");
     ASSERT_GT(Expected.Lines.size(), 2 * TTextPieces::KPieceBytes);
     ASSERT_FALSE(Expected.NotInLine.empty());
-    EXPECT_TRUE(Form.ScanResultMemo->toPlainText() == ListFromText(Expected.Lines));
+    // Each folder kept out of the line shows escaped, with why, wherever its piece starts.
+    ASSERT_FALSE(Expected.Notes.empty());
+    std::string Shown;
+    std::size_t Begin = 0;
+    auto Note = Expected.Notes.begin();
+    for (std::size_t Folder = 0; Begin <= Expected.Lines.size(); ++Folder) {
+        std::size_t End = Expected.Lines.find('\n', Begin);
+        if (End == std::string::npos) End = Expected.Lines.size();
+        const std::string Path = Expected.Lines.substr(Begin, End - Begin);
+        if (Note != Expected.Notes.end() && Note->Index == Folder) {
+            ASSERT_EQ(Note->Path, Path);
+            Shown += ShownPath(Path);
+            Shown += Note->Fault == TEntryFault::NotUtf8
+                         ? "  [имя не в UTF-8: в строку не вошла]"
+                         : "  [пробел в начале или в конце пути: в строку не вошла]";
+            ++Note;
+        } else {
+            Shown += Path;
+        }
+        if (End == Expected.Lines.size()) break;
+        Shown += '\n';
+        Begin = End + 1;
+    }
+    EXPECT_TRUE(Form.ScanResultMemo->toPlainText() == FromText(Shown));
     EXPECT_TRUE(Form.TypeLibEdit->property("text").toString() == FromText(Expected.Line));
 }
 
