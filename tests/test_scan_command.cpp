@@ -65,8 +65,12 @@ TEST_F(ScanCommand, RoadOfOneClick) {
 // creates, so there the fixture's folder has none.
 #ifdef _WIN32
 const char* const KTrail = "trail";
+const char* const KTrailShown = "trail";
 #else
 const char* const KTrail = "trail ";
+// Its entry, trimmed, would name another folder: the list shows the blank and why the
+// folder is not in the line.
+const char* const KTrailShown = "trail\\x20  [пробел в начале или в конце пути: в строку не вошла]";
 #endif
 
 class ScanCommandOnTree : public ScanCommand {
@@ -102,9 +106,11 @@ TEST_P(ScanCommandFilters, KeepOnlyPathsWithoutAnItem) {
     const TStringList Lines = MemoLines();
     EXPECT_EQ(Relative(Lines), GetParam().Kept);
     EXPECT_TRUE(IsPostOrder(Lines));
-    // The line holds the same folders in the same order, each trimmed and closed by ";".
+    // The line holds the same folders in the same order, each closed by ";", but for
+    // those the list marks as kept out of it.
     std::string Expected;
-    for (const std::string& Line : Lines) Expected += TrimBlanks(Line) + ";";
+    for (const std::string& Line : Lines)
+        if (Line.find("  [") == std::string::npos) Expected += Line + ";";
     EXPECT_EQ(LibraryLine(), Expected);
 }
 
@@ -112,36 +118,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScanCommandFilters,
     ::testing::Values(TFilterCase{"WorkingCopyDropped",
                                   ".svn",
-                                  {"Lib", "Lib/Sub", KTrail, "Папка", "Папка/Вложенная"}},
+                                  {"Lib", "Lib/Sub", KTrailShown, "Папка", "Папка/Вложенная"}},
                       TFilterCase{"CaseSensitive",
                                   ".SVN",
-                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", KTrail,
-                                   "Папка", "Папка/Вложенная"}},
+                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub",
+                                   KTrailShown, "Папка", "Папка/Вложенная"}},
                       TFilterCase{"EmptyFilterKeepsAll",
                                   "",
-                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", KTrail,
-                                   "Папка", "Папка/Вложенная"}},
+                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub",
+                                   KTrailShown, "Папка", "Папка/Вложенная"}},
                       TFilterCase{"OnlyCommasKeepAll",
                                   ",,",
-                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub", KTrail,
-                                   "Папка", "Папка/Вложенная"}},
-                      TFilterCase{"CyrillicItem", ".svn,Папка", {"Lib", "Lib/Sub", KTrail}},
+                                  {".svn", ".svn/text-base", "Lib", "Lib/.svn", "Lib/Sub",
+                                   KTrailShown, "Папка", "Папка/Вложенная"}},
+                      TFilterCase{"CyrillicItem", ".svn,Папка", {"Lib", "Lib/Sub", KTrailShown}},
                       TFilterCase{"SpaceBeforeItemIsPartOfIt",
                                   ".svn, Lib",
-                                  {"Lib", "Lib/Sub", KTrail, "Папка", "Папка/Вложенная"}},
-                      TFilterCase{"TrailingComma",
-                                  "Lib,",
-                                  {".svn", ".svn/text-base", KTrail, "Папка", "Папка/Вложенная"}},
+                                  {"Lib", "Lib/Sub", KTrailShown, "Папка", "Папка/Вложенная"}},
+                      TFilterCase{
+                          "TrailingComma",
+                          "Lib,",
+                          {".svn", ".svn/text-base", KTrailShown, "Папка", "Папка/Вложенная"}},
                       TFilterCase{"TypedFolderItselfMatches", "proj", {}}),
     [](const ::testing::TestParamInfo<TFilterCase>& Info) { return Info.param.Title; });
 
-TEST_F(ScanCommandOnTree, MemoKeepsBlanksTheLineDrops) {
+// The line's reader would trim the blank and find another folder: the list shows the
+// blank, and the line leaves the folder out.
+TEST_F(ScanCommandOnTree, BlankAtTheEndIsShownAndKeptOutOfTheLine) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows holds no name that ends in a blank";
 #endif
     Scan(Proj(), ".svn,Lib,Папка");
-    EXPECT_EQ(MemoLines(), TStringList{Tree.Path("proj/trail ")});
-    EXPECT_EQ(LibraryLine(), Tree.Path("proj/trail") + ";");
+    EXPECT_EQ(MemoLines(), TStringList{Tree.Path("proj/") + KTrailShown});
+    EXPECT_EQ(LibraryLine(), "");
 }
 
 TEST_F(ScanCommandOnTree, TrailingDelimiterGivesTheSameLines) {
