@@ -181,6 +181,34 @@ TEST(CommandEntries, TheTypedFolderHoldingAUnitIsThePrefixItself) {
               Tree.Path("Source/Core") + ";" + Tree.Root() + ";");
 }
 
+// The line's length at the edges of the two limits, on real trees: every entry is the
+// root, a delimiter, the folder's name and ';'; the last name begins with a character
+// outside the BMP, two UTF-16 units in four bytes.
+TEST(CommandEntries, LengthIsCountedInUtf16UnitsAtTheLimitsEdges) {
+    for (const std::size_t Target :
+         {std::size_t{8191}, std::size_t{8192}, std::size_t{32000}, std::size_t{32001}}) {
+        SCOPED_TRACE(Target);
+        TTempTree Tree;
+        const std::size_t Root = Tree.Root().size();  // ASCII: a unit per byte
+        const std::size_t Each = Root + 1 + 100 + 1;
+        std::size_t Left = Target;
+        for (int N = 0; Left >= Each + Root + 2 + 20; ++N) {
+            std::string Name = std::to_string(10000 + N);
+            Name.resize(100, 'a');
+            Tree.Folder(Name);
+            Left -= Each;
+        }
+        const std::size_t Last = Left - Root - 2;  // units of the last name
+        ASSERT_GE(Last, 2u);
+        ASSERT_LE(Last + 2, 255u);  // bytes of a name
+        Tree.Folder("\xF0\x9F\x98\x80" + std::string(Last - 2, 'b'));
+        const TScanResults Results = RunScanCommand(Tree.Root(), TScanOptions{});
+        EXPECT_EQ(Results.LineLength, Target);
+        EXPECT_EQ(Results.BuildLineLength, Target);
+        EXPECT_EQ(Results.Line.size(), Target + 2);  // the four bytes of the two units
+    }
+}
+
 TEST(CommandEntries, APrefixWithAFaultIsRefused) {
     TTempTree Tree;
     for (const char* Prefix : {"$(A);x", " $(A)", "$(A)\n"}) {

@@ -167,7 +167,8 @@ TEST_F(MaskedScan, KeepsTheFoldersThatHoldAMatchingFile) {
         EXPECT_EQ(SplitSet(Results.Line, ';'), InLine);
         // The typed folder comes last, where post-order puts it.
         const bool TypedKept = Expected.count(Tree.Root()) != 0;
-        const std::string Tail = "\n" + Tree.Root();
+        std::string Tail(1, '\n');  // appended: GCC 12 warns falsely on a literal + temporary
+        Tail += Tree.Root();
         EXPECT_EQ(TypedKept, Results.Lines == Tree.Root() ||
                                  (Results.Lines.size() > Tail.size() &&
                                   Results.Lines.compare(Results.Lines.size() - Tail.size(),

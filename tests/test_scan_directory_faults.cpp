@@ -36,6 +36,42 @@ class ScanOverFake : public ::testing::Test {
     TFileSearchOverride Use{Fake};
 };
 
+// A sink that wants the files ending in ".pas", and logs what the scan asks and tells.
+class TUnitSink final : public TPathSink {
+  public:
+    void Add(const std::string& Path) override { Log.push_back("add " + Path); }
+    bool LooksAtFiles() const override { return true; }
+    bool FileWanted(std::string_view Name) const override {
+        Log.push_back("ask " + std::string(Name));
+        return Name.size() > 4 && Name.substr(Name.size() - 4) == ".pas";
+    }
+    void FolderRead(const std::string& Folder, bool HoldsWantedFile) override {
+        Log.push_back("read " + Folder + (HoldsWantedFile ? " yes" : " no"));
+    }
+    mutable TStringList Log;
+};
+
+// The files of a folder are asked about until one is wanted, folders never; each folder
+// read is told just before its own path, and the top folder last.
+TEST_F(ScanOverFake, FilesAreLookedAtUntilOneIsWanted) {
+    Fake.File("src/A/a.txt");
+    Fake.File("src/A/u1.pas");
+    Fake.File("src/A/u2.pas");
+    Fake.Folder("src/A/x.pas");
+    Fake.File("src/B/b.txt");
+    Fake.File("src/top.pas");
+    TUnitSink Sink;
+    ScanDirectory(P("src"), KRecursive, Sink, KAnyExtension, KAnyName, KDirectoriesOnly);
+    const std::string D(1, PathDelim);
+    EXPECT_EQ(Sink.Log,
+              (TStringList{"ask a.txt", "ask u1.pas", "read " + P("src/A/x.pas") + D + " no",
+                           "add " + P("src/A/x.pas"), "read " + P("src/A") + D + " yes",
+                           "add " + P("src/A"), "ask b.txt", "read " + P("src/B") + D + " no",
+                           "add " + P("src/B"), "ask top.pas", "read " + P("src") + D + " yes"}));
+    // Looking at files changes nothing of what is listed.
+    EXPECT_EQ(ScanFolders("src"), (TStringList{P("src/A/x.pas"), P("src/A"), P("src/B")}));
+}
+
 TEST_F(ScanOverFake, SubtreesPrecedeTheirFolderInDeliveryOrder) {
     Fake.Folder("src/A/A1");
     Fake.Folder("src/A/A2");

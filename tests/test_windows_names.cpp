@@ -140,7 +140,11 @@ TEST(WindowsNames, EveryFolderIsOpenedByItsOwnName) {
               "C:\\fake\\a\\in-a\nC:\\fake\\a\nC:\\fake\\a.\\in-a-dot\nC:\\fake\\a.\n"
               "C:\\fake\\b \\in-b-space\nC:\\fake\\b \nC:\\fake\\b\nC:\\fake\\" +
                   S + "\\in-s\nC:\\fake\\" + S + "\nC:\\fake\\...");
-    EXPECT_EQ(Results.NotInLine, (TStringList{"C:\\fake\\" + S + "\\in-s", "C:\\fake\\" + S}));
+    // Out of the line: no UTF-8 form, and the names a reader that normalises as Windows
+    // does would read as other folders ("a." as "a", "b " as "b", "..." as nothing).
+    EXPECT_EQ(Results.NotInLine,
+              (TStringList{"C:\\fake\\a.\\in-a-dot", "C:\\fake\\a.", "C:\\fake\\b ",
+                           "C:\\fake\\" + S + "\\in-s", "C:\\fake\\" + S, "C:\\fake\\..."}));
     EXPECT_EQ(Sorted(System.Record.Patterns),
               Sorted({Root + L"*.*", Root + L"a\\*", Root + L"a\\in-a\\*", Root + L"a.\\*",
                       Root + L"a.\\in-a-dot\\*", Root + L"b \\*", Root + L"b \\in-b-space\\*",
@@ -303,7 +307,11 @@ TEST(WindowsNames, TypedFolderWithTrailingDotsOrSpaces) {
     EXPECT_EQ(Line.Out, B + "\\in-b;\n");
     const TProgramRun Missing = RunProgram(VarnelLineProgram(), {Tree.Path("c ")});
     EXPECT_EQ(Missing.Exit, 2);
-    EXPECT_EQ(Missing.Err, "varnel-line: no such folder: " + Tree.Path("c ") + "\n");
+    // The blank at its end is shown, and with it every backslash doubled.
+    std::string Shown;
+    for (const char C : Tree.Path("c"))
+        Shown += C == '\\' ? std::string("\\\\") : std::string(1, C);
+    EXPECT_EQ(Missing.Err, "varnel-line: no such folder: " + Shown + "\\x20\n");
 }
 
 }  // namespace
