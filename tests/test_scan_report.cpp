@@ -256,6 +256,16 @@ TEST_F(ScanReport, UnreadFoldersAreMarkedAndCounted) {
     ASSERT_TRUE(Scan(NativePath("/u")));
     EXPECT_EQ(Unread->text(), QString::fromUtf8("Не прочитана папка: fake error 3, см. список"));
 
+    // The typed folder itself: it has no line of its own in the list.
+    TFakeFileSearch Typed;
+    Typed.Folder("/w/a");
+    Typed.FailStart("/w");
+    const TFileSearchOverride UsingTyped(Typed);
+    ASSERT_TRUE(Scan(NativePath("/w")));
+    EXPECT_EQ(Memo(), "");
+    EXPECT_EQ(Unread->text(), QString::fromUtf8("Не прочитана сама папка: fake error 3"));
+    EXPECT_TRUE(Form.ScanStatus->text().contains(Unread->text()));
+
     // Nothing unreadable: no notice, and a short scan says nothing.
     TFakeFileSearch None;
     None.Folder("/v/a");
