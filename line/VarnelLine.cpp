@@ -63,15 +63,15 @@ int Run(int Argc, char** Argv) {
         Write(stdout, LineUsage);
     } else if (Options.Version) {
         Write(stdout, "varnel-line " VARNEL_VERSION "\n");
-    } else if (!DirectoryExists(Options.Folder)) {
-        Complain("no such folder: " + ShownName(Options.Folder) + QuoteHint(Options.Folder));
+    } else if (const std::string Folder = TypedFolder(Options.Folder); !DirectoryExists(Folder)) {
+        Complain("no such folder: " + ShownName(Folder) + QuoteHint(Folder));
         return ExitNoFolder;
     } else {
         // Only the text to be printed is built, and it is printed a piece at a time: it
         // is tens of megabytes for a million folders.
         TUnreadableFolders Unreadable;
         TScanTexts Results =
-            RunScanCommandInPieces(Options.Folder, Options.Filter, &Unreadable,
+            RunScanCommandInPieces(Folder, Options.Filter, &Unreadable,
                                    Options.List ? TScanTextsWanted::Lines : TScanTextsWanted::Line);
         ScanFailed = Unreadable.Any();
         if (Options.List) {
