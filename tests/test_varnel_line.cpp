@@ -22,12 +22,15 @@ bool StartsWith(const std::string& Text, const std::string& Start) {
 }
 
 TEST(VarnelLine, HelpAndVersionGoToStandardOutput) {
-    const TProgramRun Help = Line({"--help"});
-    EXPECT_EQ(Help.Exit, 0);
-    EXPECT_TRUE(StartsWith(Help.Out, "Usage: varnel-line [--filter TEXT] [--list] FOLDER\n"))
-        << Help.Out;
-    EXPECT_NE(Help.Out.find("--version"), std::string::npos);
-    EXPECT_EQ(Help.Err, "");
+    for (const char* Option : {"--help", "-h"}) {
+        const TProgramRun Help = Line({Option});
+        EXPECT_EQ(Help.Exit, 0) << Option;
+        EXPECT_TRUE(StartsWith(Help.Out, "Usage: varnel-line [OPTION]... FOLDER\n")) << Help.Out;
+        for (const char* Named : {"--filter", "--having", "--prefix", "--max-length", "--list",
+                                  "-0, --null", "-h, --help", "--version"})
+            EXPECT_NE(Help.Out.find(Named), std::string::npos) << Named;
+        EXPECT_EQ(Help.Err, "") << Option;
+    }
 
     const TProgramRun Version = Line({"--version"});
     EXPECT_EQ(Version.Exit, 0);
@@ -57,7 +60,7 @@ TEST_P(VarnelLineUsage, PrintsReasonAndUsageAndExits64) {
     EXPECT_EQ(Run.Out, "");
     EXPECT_TRUE(StartsWith(Run.Err, "varnel-line: " + GetParam().Reason)) << Run.Err;
     // One line of reason, then the usage.
-    EXPECT_EQ(Run.Err.find('\n'), Run.Err.find("\nUsage: varnel-line [--filter TEXT]")) << Run.Err;
+    EXPECT_EQ(Run.Err.find('\n'), Run.Err.find("\nUsage: varnel-line [OPTION]... FOLDER")) << Run.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,7 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"CyrillicOption", {"--фильтр", "ROOT"}, "unknown option --фильтр"},
         TUsageCase{"FilterWithoutText", {"ROOT", "--filter"}, "--filter needs a text"},
         TUsageCase{"FilterTwice", {"--filter", "a", "--filter=b", "ROOT"}, "--filter given twice"},
-        TUsageCase{"TwoFolders", {"ROOT", "ROOT"}, "more than one folder: "}),
+        TUsageCase{"TwoFolders", {"ROOT", "ROOT"}, "more than one folder: "},
+        TUsageCase{"HavingWithoutMasks", {"ROOT", "--having"}, "--having needs a text"},
+        TUsageCase{"HavingTwice", {"--having=*.pas", "--having", "*.inc", "ROOT"},
+                   "--having given twice"},
+        TUsageCase{"PrefixWithoutText", {"ROOT", "--prefix"}, "--prefix needs a text"},
+        TUsageCase{"MaxLengthWithoutNumber", {"ROOT", "--max-length"}, "--max-length needs a number"},
+        TUsageCase{"MaxLengthNotANumber", {"--max-length", "8k", "ROOT"},
+                   "--max-length needs a whole number of UTF-16 code units, not '8k'"},
+        TUsageCase{"MaxLengthNegative", {"--max-length=-1", "ROOT"},
+                   "--max-length needs a whole number of UTF-16 code units, not '-1'"},
+        TUsageCase{"MaxLengthTooLarge", {"--max-length=99999999999999999999999", "ROOT"},
+                   "--max-length needs a whole number of UTF-16 code units, not "},
+        TUsageCase{"NullWithoutList", {"-0", "ROOT"}, "--null works with --list only"},
+        TUsageCase{"FilterNamedByAPrefixOfItsName", {"--filt", "x", "ROOT"},
+                   "unknown option --filt"}),
     [](const ::testing::TestParamInfo<TUsageCase>& Info) { return Info.param.Title; });
 
 TEST(VarnelLine, NotAFolderIsOneLineOnStandardErrorAndExit2) {
