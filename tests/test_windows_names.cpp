@@ -303,7 +303,15 @@ TEST(WindowsNames, TypedFolderWithTrailingDotsOrSpaces) {
     EXPECT_EQ(Line.Out, B + "\\in-b;\n");
     const TProgramRun Missing = RunProgram(VarnelLineProgram(), {Tree.Path("c ")});
     EXPECT_EQ(Missing.Exit, 2);
-    EXPECT_EQ(Missing.Err, "varnel-line: no such folder: " + Tree.Path("c ") + "\n");
+    // The message names the folder that was looked for.
+    EXPECT_EQ(Missing.Err, "varnel-line: no such folder: " + Tree.Path("c") + "\n");
+    // Explorer's "Copy as path" wraps it in quotes; a "/" at its end gets no "\" after it.
+    const TProgramRun CopiedAsPath = RunProgram(VarnelLineProgram(), {"\"" + B + "\""});
+    EXPECT_EQ(CopiedAsPath.Exit, 0) << CopiedAsPath.Err;
+    EXPECT_EQ(CopiedAsPath.Out, B + "\\in-b;\n");
+    const TProgramRun Slash = RunProgram(VarnelLineProgram(), {B + "/"});
+    EXPECT_EQ(Slash.Exit, 0) << Slash.Err;
+    EXPECT_EQ(Slash.Out, B + "/in-b;\n");
 }
 
 }  // namespace
