@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "RunProgram.h"
 #include "TempTree.h"
 
@@ -148,6 +152,93 @@ TEST_F(VarnelLineOnTree, NoFilterListsHiddenFoldersToo) {
     EXPECT_EQ(Run.Out, P("proj/Lib/Sub/.svn/text-base") + ";\n");
 }
 
+// The folders of a tree whose line is exactly Units UTF-16 code units long: folders
+// directly below Top, each adding its path and a ';'. Counted here by hand: the tree's
+// path is ASCII, each name ASCII apart from, with Wide, one character outside the BMP
+// (four bytes, two code units) in the first name.
+class TLineOfLength {
+  public:
+    TLineOfLength(const TTempTree& Tree, std::size_t Units, bool Wide)
+        : Top(Tree.Path("top")) {
+        Tree.Folder("top");
+        const std::size_t PerFolder = Top.size() + 2;  // the delimiter and the ';'
+        std::size_t Left = Units;
+        for (std::size_t I = 0; Left > 0; ++I) {
+            std::size_t Name = 200;
+            if (Left - PerFolder <= 240)
+                Name = Left - PerFolder;  // the last one
+            else if (Left - PerFolder - Name < PerFolder + 8)
+                Name = 100;
+            std::string Text = std::to_string(10000 + I);  // five ASCII characters
+            if (Wide && I == 0) Text += "\xF0\x9F\x93\x81";  // U+1F4C1, two code units
+            Text += std::string(Name - (Wide && I == 0 ? 7 : 5), 'x');
+            Tree.Folder("top/" + Text);
+            Left -= PerFolder + Name;
+        }
+    }
+    std::string Top;
+};
+
+std::string LengthWarning(std::size_t Units) {
+    return "varnel-line: warning: the line is " + std::to_string(Units) +
+           " UTF-16 code units long as the build sees it; MSBuild fails on command lines "
+           "longer than 32000\n";
+}
+
+std::string TooLong(std::size_t Units, std::size_t Max) {
+    return "varnel-line: the line is " + std::to_string(Units) +
+           " UTF-16 code units long as the build sees it, longer than --max-length " +
+           std::to_string(Max) + "; nothing printed\n";
+}
+
+// The length is held against the limits at their exact edges, counted in UTF-16 code
+// units as Windows counts them, and as the build sees the line: with a prefix, the
+// length once the prefix is the folder again.
+TEST(VarnelLine, TheLineIsHeldAgainstTheLimitsAtTheirEdges) {
+    struct TCase {
+        std::size_t Units;
+        std::size_t Max;  // for --max-length
+    };
+    const TCase Cases[] = {{8191, 8191}, {8192, 8191}, {32000, 32000}, {32001, 32000}};
+    for (const bool Wide : {false, true}) {
+        for (const TCase& Case : Cases) {
+            for (const std::string Prefix : {"", "$(ACME)"}) {
+                SCOPED_TRACE(std::to_string(Case.Units) + (Wide ? " wide" : "") + " prefix " +
+                             Prefix);
+                TTempTree Tree;
+                const TLineOfLength Made(Tree, Case.Units, Wide);
+                std::vector<std::string> Args = {Made.Top};
+                if (!Prefix.empty()) Args.insert(Args.begin(), {"--prefix", Prefix});
+                const TProgramRun Plain = Line(Args);
+                EXPECT_EQ(Plain.Exit, 0);
+                EXPECT_EQ(Plain.Err, Case.Units > 32000 ? LengthWarning(Case.Units) : "");
+                // What was printed: the folders, each with its ';', and a line break.
+                const std::size_t Entries =
+                    static_cast<std::size_t>(std::count(Plain.Out.begin(), Plain.Out.end(), ';'));
+                const std::string Start = Prefix.empty() ? Made.Top : Prefix;
+                EXPECT_EQ(Plain.Out.compare(0, Start.size(), Start), 0) << Plain.Out.substr(0, 80);
+                if (Prefix.empty())
+                    EXPECT_EQ(Plain.Out.size(), Case.Units + (Wide ? 2 : 0) + 1);
+                else
+                    EXPECT_EQ(Plain.Out.size(), Case.Units + (Wide ? 2 : 0) + 1 -
+                                                    Entries * (Made.Top.size() - Prefix.size()));
+
+                Args.insert(Args.begin(), "--max-length=" + std::to_string(Case.Max));
+                const TProgramRun Held = Line(Args);
+                if (Case.Units <= Case.Max) {
+                    EXPECT_EQ(Held.Exit, 0);
+                    EXPECT_EQ(Held.Out, Plain.Out);
+                    EXPECT_EQ(Held.Err, "");
+                } else {
+                    EXPECT_EQ(Held.Exit, 3);
+                    EXPECT_EQ(Held.Out, "");
+                    EXPECT_EQ(Held.Err, TooLong(Case.Units, Case.Max));
+                }
+            }
+        }
+    }
+}
+
 #ifndef _WIN32
 // A name that is not UTF-8 is left out of the line, as in the window, and said so on
 // standard error; the list prints its bytes as they are, since they name the folder.
@@ -164,6 +255,72 @@ TEST(VarnelLine, NameThatIsNotUtf8StaysOutOfTheLineOnly) {
     EXPECT_EQ(List.Exit, 0);
     EXPECT_EQ(List.Out, Odd + "\n");
     EXPECT_EQ(List.Err, "");
+}
+
+// Every odd name through varnel-line: a folder whose entry in the line would name
+// another folder is kept out of it and named on standard error, escaped (control
+// characters and a blank at an end as \xHH), with the reason, and the exit status stays
+// 0; the folder below it is walked, and kept in the line when its own entry survives.
+// --list shows each folder on one line (a line break escaped); -0 gives the bytes exactly.
+TEST(VarnelLine, OddNamesAreKeptOutOfTheLineAndNamed) {
+    struct TCase {
+        const char* Name;
+        std::string Shown;   // the name as standard error and --list show it
+        const char* Reason;  // why it is out of the line; empty when it is in
+        bool InnerInLine;    // whether Name/in goes into the line
+    };
+    const TCase Cases[] = {
+        {"a;b", "a;b", "the path holds a ';', which splits the entry in two", false},
+        {"end ", "end\\x20", "the path begins or ends with a blank, which the IDE trims", true},
+        {" lead", " lead", "", true},
+        {"tab\there", "tab\\x09here", "the path holds a control character", false},
+        {"x\ny", "x\\x0Ay", "the path holds a control character", false},
+        {"$(X)", "$(X)", "the path holds '$(', which the IDE reads as a variable", false},
+        {"a b", "a b", "", true},
+        {"a.b", "a.b", "", true},
+        {"...", "...", "", true},
+        {"a.", "a.", "", true},
+        {"CON", "CON", "", true},
+        {"Папка", "Папка", "", true},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Shown);
+        TTempTree Tree;
+        Tree.Folder(std::string("top/") + Case.Name + "/in");
+        const std::string Top = Tree.Path("top");
+        const std::string Odd = Top + "/" + Case.Name;
+        const std::string Inner = Odd + "/in";
+        const bool Out = *Case.Reason != '\0';
+        // The name shown escaped: where it is, with the path's own bytes around it.
+        const std::string ShownOdd = Top + "/" + Case.Shown;
+        const std::string ShownInner =
+            Top + "/" + (Case.Shown == "end\\x20" ? std::string("end ") : Case.Shown) + "/in";
+
+        const TProgramRun Run = Line({Top});
+        EXPECT_EQ(Run.Exit, 0);
+        std::string Expected = Case.InnerInLine ? Inner + ";" : "";
+        if (!Out) Expected += Odd + ";";
+        EXPECT_EQ(Run.Out, Expected + "\n");
+        std::string Err;
+        if (!Case.InnerInLine)
+            Err += "varnel-line: left out of the line, " + std::string(Case.Reason) + ": " +
+                   ShownInner + "\n";
+        if (Out)
+            Err += "varnel-line: left out of the line, " + std::string(Case.Reason) + ": " +
+                   ShownOdd + "\n";
+        EXPECT_EQ(Run.Err, Err);
+
+        const TProgramRun List = Line({"--list", Top});
+        EXPECT_EQ(List.Exit, 0);
+        const bool Breaks = std::string(Case.Name).find('\n') != std::string::npos;
+        EXPECT_EQ(List.Out, Breaks ? ShownInner + "\n" + ShownOdd + "\n" : Inner + "\n" + Odd + "\n");
+        EXPECT_EQ(List.Err, "");
+
+        const TProgramRun Null = Line({"--list", "-0", Top});
+        EXPECT_EQ(Null.Exit, 0);
+        EXPECT_EQ(Null.Out, Inner + '\0' + Odd + '\0');
+        EXPECT_EQ(Null.Err, "");
+    }
 }
 
 // The folders of a tree made unreadable for the test's time: their mode is set to Mode
@@ -257,6 +414,15 @@ TEST(VarnelLine, NamesEveryFolderItCouldNotReadAndExits1) {
          P("wc/.svn/locked") + ";" + P("wc/.svn") + ";\n",
          "varnel-line: cannot read " + P("wc/.svn/locked/") + Denied},
         {"UnreadableButFilteredOut", {"--filter", ".svn", P("wc")}, 0, "\n", ""},
+        // Too long as well: nothing is printed, and that is what the status says.
+        {"UnreadableAndTooLong",
+         {"--max-length", "10", P("top")},
+         3,
+         "",
+         "varnel-line: cannot read " + P("top/a/locked/") + Denied + "varnel-line: the line is " +
+             std::to_string(P("top/a/locked").size() + P("top/a").size() + 2) +
+             " UTF-16 code units long as the build sees it, longer than --max-length 10; "
+             "nothing printed\n"},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Title);
