@@ -125,8 +125,8 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
             if (!TakeValue(KMaxLength, Value)) return false;
             std::size_t Count = 0;
             if (!ReadCount(Value, Count)) {
-                Error = "--max-length needs a whole number of UTF-16 code units, not '" + Value +
-                        "'";
+                Error =
+                    "--max-length needs a whole number of UTF-16 code units, not '" + Value + "'";
                 return false;
             }
             Options.MaxLength = Count;

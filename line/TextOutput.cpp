@@ -29,9 +29,9 @@ class TWindowsConsole final : public TConsole {
         std::size_t Taken = 0;
         while (Taken < Text.size()) {
             DWORD Written = 0;
-            const bool Ok = ::WriteConsoleW(Handle, Text.data() + Taken,
-                                            static_cast<DWORD>(Text.size() - Taken), &Written,
-                                            nullptr) != 0;
+            const bool Ok =
+                ::WriteConsoleW(Handle, Text.data() + Taken,
+                                static_cast<DWORD>(Text.size() - Taken), &Written, nullptr) != 0;
             // A failed call may still have shown part of the text: that part counts.
             Taken += std::min<std::size_t>(Written, Text.size() - Taken);
             if (!Ok || Written == 0) break;

@@ -23,7 +23,8 @@ struct TPathCase {
 TEST(TypedFolder, WindowsReadsAPlainPathAsItsDocumentationSays) {
     const TPathCase Cases[] = {
         // The documentation's example paths hold nothing to change.
-        {"C:\\Documents\\Newsletters\\Summer2018.pdf", "C:\\Documents\\Newsletters\\Summer2018.pdf"},
+        {"C:\\Documents\\Newsletters\\Summer2018.pdf",
+         "C:\\Documents\\Newsletters\\Summer2018.pdf"},
         {"\\Program Files\\Custom Utilities\\StringFinder.exe",
          "\\Program Files\\Custom Utilities\\StringFinder.exe"},
         {"2018\\January.xlsx", "2018\\January.xlsx"},
@@ -71,7 +72,8 @@ TEST(TypedFolder, WindowsReadsAPlainPathAsItsDocumentationSays) {
         {"\\\\?\\C:\\Projects\\..\\a. \\b.", "\\\\?\\C:\\Projects\\..\\a. \\b."},
         {"\\\\.\\C:\\Test\\Foo.", "\\\\.\\C:\\Test\\Foo"},
     };
-    for (const TPathCase& Case : Cases) EXPECT_EQ(WindowsTrimmedPath(Case.Typed), Case.Read) << Case.Typed;
+    for (const TPathCase& Case : Cases)
+        EXPECT_EQ(WindowsTrimmedPath(Case.Typed), Case.Read) << Case.Typed;
 }
 
 TEST(TypedFolder, WrappingQuotesGo) {
@@ -129,10 +131,8 @@ TEST(TypedFolder, TheFolderPathGetsOneDelimiter) {
     };
 #else
     const TPathCase Cases[] = {
-        {"/src/lib", "/src/lib/"},
-        {"/src/lib/", "/src/lib/"},
-        {"/src/b ", "/src/b /"},
-        {"C:", "C:/"},
+        {"/src/lib", "/src/lib/"},     {"/src/lib/", "/src/lib/"},
+        {"/src/b ", "/src/b /"},       {"C:", "C:/"},
         {"/src/lib\\", "/src/lib\\/"},
     };
 #endif

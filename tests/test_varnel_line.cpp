@@ -64,7 +64,8 @@ TEST_P(VarnelLineUsage, PrintsReasonAndUsageAndExits64) {
     EXPECT_EQ(Run.Out, "");
     EXPECT_TRUE(StartsWith(Run.Err, "varnel-line: " + GetParam().Reason)) << Run.Err;
     // One line of reason, then the usage.
-    EXPECT_EQ(Run.Err.find('\n'), Run.Err.find("\nUsage: varnel-line [OPTION]... FOLDER")) << Run.Err;
+    EXPECT_EQ(Run.Err.find('\n'), Run.Err.find("\nUsage: varnel-line [OPTION]... FOLDER"))
+        << Run.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,19 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"FilterTwice", {"--filter", "a", "--filter=b", "ROOT"}, "--filter given twice"},
         TUsageCase{"TwoFolders", {"ROOT", "ROOT"}, "more than one folder: "},
         TUsageCase{"HavingWithoutMasks", {"ROOT", "--having"}, "--having needs a text"},
-        TUsageCase{"HavingTwice", {"--having=*.pas", "--having", "*.inc", "ROOT"},
-                   "--having given twice"},
+        TUsageCase{
+            "HavingTwice", {"--having=*.pas", "--having", "*.inc", "ROOT"}, "--having given twice"},
         TUsageCase{"PrefixWithoutText", {"ROOT", "--prefix"}, "--prefix needs a text"},
-        TUsageCase{"MaxLengthWithoutNumber", {"ROOT", "--max-length"}, "--max-length needs a number"},
-        TUsageCase{"MaxLengthNotANumber", {"--max-length", "8k", "ROOT"},
+        TUsageCase{
+            "MaxLengthWithoutNumber", {"ROOT", "--max-length"}, "--max-length needs a number"},
+        TUsageCase{"MaxLengthNotANumber",
+                   {"--max-length", "8k", "ROOT"},
                    "--max-length needs a whole number of UTF-16 code units, not '8k'"},
-        TUsageCase{"MaxLengthNegative", {"--max-length=-1", "ROOT"},
+        TUsageCase{"MaxLengthNegative",
+                   {"--max-length=-1", "ROOT"},
                    "--max-length needs a whole number of UTF-16 code units, not '-1'"},
-        TUsageCase{"MaxLengthTooLarge", {"--max-length=99999999999999999999999", "ROOT"},
+        TUsageCase{"MaxLengthTooLarge",
+                   {"--max-length=99999999999999999999999", "ROOT"},
                    "--max-length needs a whole number of UTF-16 code units, not "},
         TUsageCase{"NullWithoutList", {"-0", "ROOT"}, "--null works with --list only"},
-        TUsageCase{"FilterNamedByAPrefixOfItsName", {"--filt", "x", "ROOT"},
-                   "unknown option --filt"}),
+        TUsageCase{
+            "FilterNamedByAPrefixOfItsName", {"--filt", "x", "ROOT"}, "unknown option --filt"}),
     [](const ::testing::TestParamInfo<TUsageCase>& Info) { return Info.param.Title; });
 
 TEST(VarnelLine, NotAFolderIsOneLineOnStandardErrorAndExit2) {
@@ -158,8 +163,7 @@ TEST_F(VarnelLineOnTree, NoFilterListsHiddenFoldersToo) {
 // (four bytes, two code units) in the first name.
 class TLineOfLength {
   public:
-    TLineOfLength(const TTempTree& Tree, std::size_t Units, bool Wide)
-        : Top(Tree.Path("top")) {
+    TLineOfLength(const TTempTree& Tree, std::size_t Units, bool Wide) : Top(Tree.Path("top")) {
         Tree.Folder("top");
         const std::size_t PerFolder = Top.size() + 2;  // the delimiter and the ';'
         std::size_t Left = Units;
@@ -169,7 +173,7 @@ class TLineOfLength {
                 Name = Left - PerFolder;  // the last one
             else if (Left - PerFolder - Name < PerFolder + 8)
                 Name = 100;
-            std::string Text = std::to_string(10000 + I);  // five ASCII characters
+            std::string Text = std::to_string(10000 + I);    // five ASCII characters
             if (Wide && I == 0) Text += "\xF0\x9F\x93\x81";  // U+1F4C1, two code units
             Text += std::string(Name - (Wide && I == 0 ? 7 : 5), 'x');
             Tree.Folder("top/" + Text);
@@ -313,7 +317,8 @@ TEST(VarnelLine, OddNamesAreKeptOutOfTheLineAndNamed) {
         const TProgramRun List = Line({"--list", Top});
         EXPECT_EQ(List.Exit, 0);
         const bool Breaks = std::string(Case.Name).find('\n') != std::string::npos;
-        EXPECT_EQ(List.Out, Breaks ? ShownInner + "\n" + ShownOdd + "\n" : Inner + "\n" + Odd + "\n");
+        EXPECT_EQ(List.Out,
+                  Breaks ? ShownInner + "\n" + ShownOdd + "\n" : Inner + "\n" + Odd + "\n");
         EXPECT_EQ(List.Err, "");
 
         const TProgramRun Null = Line({"--list", "-0", Top});
