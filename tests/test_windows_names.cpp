@@ -314,4 +314,61 @@ TEST(WindowsNames, TypedFolderWithTrailingDotsOrSpaces) {
     EXPECT_EQ(Slash.Out, B + "/in-b;\n");
 }
 
+// The names Windows' reading of a plain path would change, through varnel-line: each is
+// listed, kept out of the line when its entry would name another folder, and named on
+// standard error, escaped (a blank at the end as \x20, the backslashes then doubled).
+// Wine does not drop a dot inside a path, so what is checked here is the rule, on names
+// Wine's file system holds.
+TEST(WindowsNames, NamesWindowsWouldChangeStayOutOfTheLine) {
+    const std::string EndsInDotOrBlank = "the path ends in a dot or a blank, which Windows drops";
+    const std::string EndsInBlank = "the path begins or ends with a blank, which the IDE trims";
+    const std::string DotInside = "a part of the path ends in a single dot, which Windows drops";
+    const std::string Device = "a part of the path names a Windows device";
+    struct TCase {
+        const char* Name;
+        std::string OddReason;    // why Top\Name is out of the line
+        std::string InnerReason;  // why Top\Name\in is out; empty when it is in
+        bool Escaped;             // whether the name shows escaped
+        const char* Shown;
+    };
+    const TCase Cases[] = {
+        {"a.", EndsInDotOrBlank, DotInside, false, "a."},
+        {"b ", EndsInBlank, "", true, "b\\x20"},
+        {"c. ", EndsInBlank, "", true, "c.\\x20"},
+        {"CON", Device, Device, false, "CON"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Shown);
+        TTempTree Tree;
+        TExactFolders Made(Tree.Root());
+        ASSERT_TRUE(Made.Folder("top"));
+        ASSERT_TRUE(Made.Folder(std::string("top/") + Case.Name));
+        ASSERT_TRUE(Made.Folder(std::string("top/") + Case.Name + "/in"));
+        const std::string Top = Tree.Path("top");
+        const std::string Odd = Top + "\\" + Case.Name;
+        const std::string Inner = Odd + "\\in";
+        const auto Doubled = [](std::string Text) {
+            for (std::size_t At = 0; (At = Text.find('\\', At)) != std::string::npos; At += 2)
+                Text.insert(At, 1, '\\');
+            return Text;
+        };
+        const std::string ShownOdd =
+            Case.Escaped ? Doubled(Top) + "\\\\" + Case.Shown : Top + "\\" + Case.Shown;
+
+        const TProgramRun Run = RunProgram(VarnelLineProgram(), {Top});
+        EXPECT_EQ(Run.Exit, 0);
+        EXPECT_EQ(Run.Out, (Case.InnerReason.empty() ? Inner + ";" : std::string()) + "\n");
+        std::string Err;
+        if (!Case.InnerReason.empty())
+            Err += "varnel-line: left out of the line, " + Case.InnerReason + ": " + Inner + "\n";
+        Err += "varnel-line: left out of the line, " + Case.OddReason + ": " + ShownOdd + "\n";
+        EXPECT_EQ(Run.Err, Err);
+
+        const TProgramRun List = RunProgram(VarnelLineProgram(), {"--list", Top});
+        EXPECT_EQ(List.Exit, 0);
+        EXPECT_EQ(List.Out, Inner + "\n" + Odd + "\n");
+        EXPECT_EQ(List.Err, "");
+    }
+}
+
 }  // namespace
