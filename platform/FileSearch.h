@@ -93,6 +93,12 @@ class TFileSearch {
     // Identity of the folder Rec enumerates, taken from the enumeration itself where the
     // system allows, so that it is the folder being listed even when paths change.
     virtual bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) = 0;
+    // True when the entry Rec stands on is a file: a regular file, or a link that leads to
+    // one (a dangling link is none). Here: an entry that is neither a folder, a link nor a
+    // system entry; the systems' layers follow links.
+    virtual bool IsFile(const TSearchRec& Rec) {
+        return !(Rec.Attr & (faDirectory | faSymLink | faSysFile | faVolumeID));
+    }
     // True when Code, returned by FindFirst, FindFirstIn or FindNext, only says that the
     // folder has no more entries; every other code is a failure to read it.
     virtual bool NoMoreEntries(int Code) const = 0;

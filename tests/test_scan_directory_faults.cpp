@@ -65,7 +65,7 @@ TEST_F(ScanOverFake, TopFolderThatCannotBeOpenedAddsNothing) {
     Fake.Folder("r/a");
     Fake.FailStart("r");
     TStringList List{"kept"};
-    ScanDirectory("r", true, &List, "", "", true);
+    ScanDirectory("r", KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly);
     EXPECT_EQ(List, TStringList{"kept"});
 }
 
@@ -85,7 +85,8 @@ TEST_F(ScanOverFake, ExceptionClosesEveryEnumerationAndKeepsWhatWasAdded) {
     Fake.Folder("r/a/b/d");
     Fake.ThrowAtFetch("r/a/b", 3);  // after "c", while three folders are open
     TStringList List;
-    EXPECT_THROW(ScanDirectory("r", true, &List, "", "", true), std::runtime_error);
+    EXPECT_THROW(ScanDirectory("r", KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly),
+                 std::runtime_error);
     EXPECT_EQ(List, TStringList{P("r/a/b/c")});
     EXPECT_EQ(Fake.OpenEnumerations(), 0);
     EXPECT_EQ(Fake.Started(), 4);
@@ -95,7 +96,7 @@ TEST_F(ScanOverFake, NonRecursiveScanOpensOnlyTheTopFolder) {
     Fake.Folder("r/a/b");
     Fake.Folder("r/c");
     TStringList List;
-    ScanDirectory("r", false, &List, "", "", true);
+    ScanDirectory("r", KTopLevelOnly, &List, KAnyExtension, KAnyName, KDirectoriesOnly);
     EXPECT_EQ(List, (TStringList{P("r/a"), P("r/c")}));
     EXPECT_EQ(Fake.Started(), 1);
 }
@@ -147,7 +148,8 @@ TEST_F(ScanOverFake, LinkWhoseIdentityCannotBeHadIsListedButNotEntered) {
 TEST_F(ScanOverFake, FolderTextHoldingANulAddsNothing) {
     Fake.Folder("r/a");
     TStringList List;
-    ScanDirectory(P("r") + std::string(1, '\0') + "x", true, &List, "", "", true);
+    ScanDirectory(P("r") + std::string(1, '\0') + "x", KRecursive, &List, KAnyExtension, KAnyName,
+                  KDirectoriesOnly);
     EXPECT_TRUE(List.empty());
     EXPECT_EQ(Fake.Started(), 0);
 }
@@ -205,9 +207,13 @@ class TRenameDuringScan final : public TScanObserver {
             Renamed = std::rename(FFrom.c_str(), FTo.c_str()) == 0;
     }
     bool StopRequested() const override { return Entered > 100; }
+    void FolderNotRead(const std::string& Folder, const std::string&) override {
+        NotRead.push_back(Folder);
+    }
 
     int Entered = 0;
     bool Renamed = false;
+    TStringList NotRead;
 
   private:
     std::string FFrom, FTo;
@@ -222,7 +228,8 @@ TEST(ScanDirectory, RenamingTheTreeDuringTheScanLosesNothing) {
         GTEST_SKIP() << "no folder links on this system";
     TRenameDuringScan Observer(Tree.Path("r"), Tree.Path("r2"));
     TStringList List;
-    ScanDirectory(Tree.Path("r"), true, &List, "", "", true, &Observer);
+    ScanDirectory(Tree.Path("r"), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly,
+                  &Observer);
     EXPECT_TRUE(Observer.Renamed);
     EXPECT_LE(Observer.Entered, 100);
     EXPECT_EQ(RelativeSorted(List, Tree.Path("r")),
@@ -312,7 +319,8 @@ TEST(ScanDirectory, RenamingAClosedFolderDeepDownLosesOnlyWhatIsToldOf) {
     {
         TOpenFileLimit Limit(40);
         ASSERT_TRUE(Limit.Set());
-        ScanDirectory(Tree.Root(), true, &List, "", "", true, &Observer);
+        ScanDirectory(Tree.Root(), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly,
+                      &Observer);
     }
     ASSERT_TRUE(Observer.Renamed);
     if (Observer.NotRead.empty() && Observer.EnteredAfter == 0)
@@ -339,7 +347,7 @@ TEST(ScanDirectory, FolderTextHoldingANulAddsNothing) {
     for (const std::string& Text :
          {Tree.Root() + std::string(1, '\0'), Tree.Root() + std::string(1, '\0') + "/a"}) {
         TStringList List;
-        ScanDirectory(Text, true, &List, "", "", true);
+        ScanDirectory(Text, KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly);
         EXPECT_TRUE(List.empty());
     }
 }
@@ -358,8 +366,12 @@ class TStopAfter final : public TScanObserver {
         ListedSoFar.push_back(Listed);
     }
     bool StopRequested() const override { return Entered.size() >= FLimit; }
+    void FolderNotRead(const std::string& Folder, const std::string&) override {
+        NotRead.push_back(Folder);
+    }
 
     TStringList Entered;
+    TStringList NotRead;
     std::vector<std::size_t> ListedSoFar;
 
   private:
@@ -371,7 +383,8 @@ TEST_F(ScanOverFake, ObserverIsToldOfEveryFolderRead) {
     Fake.Folder("src/B");
     TStopAfter Observer(100);
     TStringList List;
-    ScanDirectory(P("src"), true, &List, "", "", true, &Observer);
+    ScanDirectory(P("src"), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly,
+                  &Observer);
     EXPECT_EQ(List, (TStringList{P("src/A/A1"), P("src/A"), P("src/B")}));
     const std::string D(1, PathDelim);
     EXPECT_EQ(Observer.Entered,
@@ -404,10 +417,12 @@ TEST_F(ScanOverFake, SinkIsHandedWhatAListWouldHold) {
         SCOPED_TRACE(Case.StopAfter);
         TStopAfter ToList(Case.StopAfter);
         TStringList List;
-        ScanDirectory(P("src"), true, &List, "", "", true, &ToList);
+        ScanDirectory(P("src"), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly,
+                      &ToList);
         TStopAfter ToSink(Case.StopAfter);
         TCollectingSink Sink;
-        ScanDirectory(P("src"), true, Sink, "", "", true, &ToSink);
+        ScanDirectory(P("src"), KRecursive, Sink, KAnyExtension, KAnyName, KDirectoriesOnly,
+                      &ToSink);
         EXPECT_EQ(Sink.Paths, Case.Expected);
         EXPECT_EQ(Sink.Paths, List);
         EXPECT_EQ(ToSink.Entered, ToList.Entered);
@@ -415,7 +430,7 @@ TEST_F(ScanOverFake, SinkIsHandedWhatAListWouldHold) {
         EXPECT_EQ(Fake.OpenEnumerations(), 0);
     }
     TCollectingSink Nothing;
-    ScanDirectory(P("missing"), true, Nothing, "", "", true);
+    ScanDirectory(P("missing"), KRecursive, Nothing, KAnyExtension, KAnyName, KDirectoriesOnly);
     EXPECT_TRUE(Nothing.Paths.empty());
 }
 
@@ -469,7 +484,8 @@ TEST(ScanDirectoryFaults, ObserverHearsOfEveryFolderThatCouldNotBeRead) {
         TFileSearchOverride Use(Fake);
         TNotReadFolders Observer;
         TStringList Heard;
-        ScanDirectory("r", true, &Heard, "", "", true, &Observer);
+        ScanDirectory("r", KRecursive, &Heard, KAnyExtension, KAnyName, KDirectoriesOnly,
+                      &Observer);
         EXPECT_EQ(Observer.Heard, Case.Heard);
         EXPECT_EQ(Heard, ScanFolders("r"));
     }
@@ -480,7 +496,8 @@ TEST_F(ScanOverFake, StopEndsTheScanAndClosesEveryEnumeration) {
     Fake.Folder("src/B");
     TStopAfter Observer(2);
     TStringList List{"kept"};
-    ScanDirectory(P("src"), true, &List, "", "", true, &Observer);
+    ScanDirectory(P("src"), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly,
+                  &Observer);
     EXPECT_EQ(List, TStringList{"kept"});
     EXPECT_EQ(Observer.Entered.size(), 2u);
     EXPECT_EQ(Fake.OpenEnumerations(), 0);
