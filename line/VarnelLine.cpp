@@ -144,8 +144,8 @@ int Run(int Argc, char** Argv) {
         Write(stdout, "varnel-line " VARNEL_VERSION "\n");
         return ExitDone;
     }
-    if (const std::string Problem = PrefixProblem(Options.Prefix); !Options.Prefix.empty() &&
-                                                                   !Problem.empty())
+    if (const std::string Problem = PrefixProblem(Options.Prefix);
+        !Options.Prefix.empty() && !Problem.empty())
         return WrongUsage(Problem);
     const std::string Folder = TypedFolder(Options.Folder);
     if (!DirectoryExists(Folder)) {

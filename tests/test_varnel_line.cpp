@@ -96,6 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--max-length=99999999999999999999999", "ROOT"},
                    "--max-length needs a whole number of UTF-16 code units, not "},
         TUsageCase{"NullWithoutList", {"-0", "ROOT"}, "--null works with --list only"},
+        // A prefix that cannot start an entry of the line is refused before any scan.
+        TUsageCase{
+            "PrefixWithSemicolon",
+            {"--prefix", "$(A);x", "ROOT"},
+            "the prefix $(A);x holds a ';', which would split every entry of the line in two"},
+        TUsageCase{"PrefixWithBlankAtItsStart",
+                   {"--prefix= $(A)", "ROOT"},
+                   "the prefix \\x20$(A) begins or ends with a blank, which the IDE trims from "
+                   "every entry"},
+        TUsageCase{"PrefixWithATab",
+                   {"--prefix=$(A)\t", "ROOT"},
+                   "the prefix $(A)\\x09 holds a control character"},
         TUsageCase{
             "FilterNamedByAPrefixOfItsName", {"--filt", "x", "ROOT"}, "unknown option --filt"}),
     [](const ::testing::TestParamInfo<TUsageCase>& Info) { return Info.param.Title; });
@@ -149,6 +161,30 @@ TEST_F(VarnelLineOnTree, PrintsTheLineOrTheList) {
         EXPECT_EQ(Run.Out, Case.Out) << Case.Title;
         EXPECT_EQ(Run.Err, "") << Case.Title;
     }
+}
+
+// --having keeps the folders that directly hold a matching file (any case); --prefix
+// writes its text in place of the folder in the line, while the list keeps the paths.
+TEST_F(VarnelLineOnTree, MasksKeepFoldersWithUnitsAndAPrefixReplacesTheFolder) {
+    Tree.File("proj/Lib/Sub/Unit1.PAS");
+    Tree.File("proj/Lib/defs.inc");
+    Tree.File("proj/Lib/Sub/Deep/readme.txt");
+    Tree.File("proj/unit.pas.bak");
+    const std::string Root = P("proj");
+    const std::string D(1, PathDelim);
+    const TProgramRun Masked = Line({"--having", "*.pas;*.inc", Root});
+    EXPECT_EQ(Masked.Exit, 0) << Masked.Err;
+    EXPECT_EQ(Masked.Out, P("proj/Lib/Sub") + ";" + P("proj/Lib") + ";\n");
+    EXPECT_EQ(Masked.Err, "");
+
+    const TProgramRun Prefixed = Line({"--having=*.pas,*.inc", "--prefix=$(ACME)", Root});
+    EXPECT_EQ(Prefixed.Exit, 0) << Prefixed.Err;
+    EXPECT_EQ(Prefixed.Out, "$(ACME)" + D + "Lib" + D + "Sub;$(ACME)" + D + "Lib;\n");
+
+    const TProgramRun Listed = Line({"--list", "--prefix", "$(ACME)", "--filter", ".svn", Root});
+    EXPECT_EQ(Listed.Exit, 0) << Listed.Err;
+    EXPECT_EQ(Listed.Out,
+              P("proj/Lib/Sub/Deep") + "\n" + P("proj/Lib/Sub") + "\n" + P("proj/Lib") + "\n");
 }
 
 TEST_F(VarnelLineOnTree, NoFilterListsHiddenFoldersToo) {
