@@ -140,7 +140,12 @@ TEST(WindowsNames, EveryFolderIsOpenedByItsOwnName) {
               "C:\\fake\\a\\in-a\nC:\\fake\\a\nC:\\fake\\a.\\in-a-dot\nC:\\fake\\a.\n"
               "C:\\fake\\b \\in-b-space\nC:\\fake\\b \nC:\\fake\\b\nC:\\fake\\" +
                   S + "\\in-s\nC:\\fake\\" + S + "\nC:\\fake\\...");
-    EXPECT_EQ(Results.NotInLine, (TStringList{"C:\\fake\\" + S + "\\in-s", "C:\\fake\\" + S}));
+    // Listed all the same; out of the line each one whose entry Windows would read as
+    // another folder: a dot that ends a segment or the path, a blank that ends the path,
+    // dots that end it ("..." reads as C:\fake), and the name with no UTF-8 form.
+    EXPECT_EQ(Results.NotInLine,
+              (TStringList{"C:\\fake\\a.\\in-a-dot", "C:\\fake\\a.", "C:\\fake\\b ",
+                           "C:\\fake\\" + S + "\\in-s", "C:\\fake\\" + S, "C:\\fake\\..."}));
     EXPECT_EQ(Sorted(System.Record.Patterns),
               Sorted({Root + L"*.*", Root + L"a\\*", Root + L"a\\in-a\\*", Root + L"a.\\*",
                       Root + L"a.\\in-a-dot\\*", Root + L"b \\*", Root + L"b \\in-b-space\\*",
