@@ -144,8 +144,8 @@ int Run(int Argc, char** Argv) {
         Write(stdout, "varnel-line " VARNEL_VERSION "\n");
         return ExitDone;
     }
-    if (const std::string Problem = PrefixProblem(Options.Prefix);
-        !Options.Prefix.empty() && !Problem.empty())
+    // Checked once, before the scan, rather than in every entry.
+    if (const std::string Problem = PrefixProblem(Options.Prefix); !Problem.empty())
         return WrongUsage(Problem);
     const std::string Folder = TypedFolder(Options.Folder);
     if (!DirectoryExists(Folder)) {
