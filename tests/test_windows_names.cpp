@@ -120,6 +120,25 @@ TEST(SystemPathOf, RelativePathsAreMadeAbsoluteFirst) {
     ::SetCurrentDirectoryW(Previous);
 }
 
+// A bare drive ("C:") and a drive-relative path ("C:src") name the drive's current
+// folder and a folder below it, for the check and for the scan alike: the listed paths
+// begin as typed.
+TEST(WindowsNames, ADriveAloneIsItsCurrentFolder) {
+    TTempTree Tree;
+    Tree.Folder("src/lib");
+    wchar_t Previous[MAX_PATH * 4];
+    ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH * 4, Previous), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryW(Wide(Tree.Root()).c_str()));
+    const std::string Drive = Tree.Root().substr(0, 2);
+    ASSERT_EQ(Drive[1], ':');
+    EXPECT_TRUE(DirectoryExists(Drive));
+    EXPECT_EQ(RunScanCommand(Drive, "").Lines, Drive + "src\\lib\n" + Drive + "src");
+    EXPECT_TRUE(DirectoryExists(Drive + "src"));
+    EXPECT_EQ(RunScanCommand(Drive + "src", "").Lines, Drive + "src\\lib");
+    EXPECT_FALSE(DirectoryExists(Drive + "missing"));
+    ::SetCurrentDirectoryW(Previous);
+}
+
 // Names that Win32's rules would change, and a name with no UTF-8 form, each listed with
 // its own folders: every folder is opened by its parent's system path and its name as
 // the listing gave it.
