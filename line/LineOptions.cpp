@@ -146,6 +146,10 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
         Error = "--null works with --list only";
         return false;
     }
+    if (Options.MaxLength && Options.List) {
+        Error = "--max-length holds the line, which --list does not print";
+        return false;
+    }
     if (!Folders) {
         Error = "no folder given";
         return false;

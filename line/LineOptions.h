@@ -20,8 +20,8 @@ struct TLineOptions {
 
 // Reads Args (without the program name) into Options. False, with Error saying why, when
 // the arguments do not fit: an unknown option, an option without its value or given
-// twice, a --max-length that is no number, --null without --list, no folder or more than
-// one. --help and --version need nothing else.
+// twice, a --max-length that is no number or comes with --list, --null without --list,
+// no folder or more than one. --help and --version need nothing else.
 bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Options,
                       std::string& Error);
 

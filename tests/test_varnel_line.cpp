@@ -96,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--max-length=99999999999999999999999", "ROOT"},
                    "--max-length needs a whole number of UTF-16 code units, not "},
         TUsageCase{"NullWithoutList", {"-0", "ROOT"}, "--null works with --list only"},
+        TUsageCase{"MaxLengthWithList",
+                   {"--list", "--max-length=10", "ROOT"},
+                   "--max-length holds the line, which --list does not print"},
         // A prefix that cannot start an entry of the line is refused before any scan.
         TUsageCase{
             "PrefixWithSemicolon",
