@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "TypedFolder.h"  // the folder path a scan lists under
+
 // Attribute bits of a directory entry, with the Windows values.
 constexpr unsigned faReadOnly = 0x01;
 constexpr unsigned faHidden = 0x02;
@@ -143,16 +145,6 @@ inline bool HeldBackByMask(unsigned EntryAttr, unsigned Attr) {
     const unsigned Excluded = ~Attr & (faHidden | faSysFile | faVolumeID | faDirectory);
     return (EntryAttr & Excluded) != 0;
 }
-
-// Path without the dots and spaces that end it, as Windows reads a path (and as Explorer
-// and the file dialogs read a typed one); unchanged when a delimiter ends it, its last
-// component is "." or "..", or it is in the \\?\ form, which Windows takes as it is.
-std::string WithoutTrailingDotsAndSpaces(const std::string& Path);
-
-// The folder path a scan lists under: Path with one delimiter at its end; a path that has
-// one is left as it is. On Windows the dots and spaces that end Path go first: Windows
-// reads the path without them, and a delimiter after them would make them part of a name.
-std::string FolderPathWithDelimiter(const std::string& Path);
 
 // True when Text holds a NUL byte: the system would read it only up to there, so such a
 // text names no file.

@@ -235,7 +235,7 @@ bool SystemPath(const std::string& Path, std::wstring& System) {
     std::wstring Wide;
     if (Path.compare(0, 4, "\\\\?\\") == 0) return Widen(Path, System);
     // Only dots and spaces name no folder.
-    if (!Widen(WithoutTrailingDotsAndSpaces(Path), Wide) || Wide.empty()) return false;
+    if (!Widen(WindowsTrimmedPath(Path), Wide) || Wide.empty()) return false;
     const DWORD Size = ::GetFullPathNameW(Wide.c_str(), 0, nullptr, nullptr);
     if (Size == 0) return false;
     std::wstring Full(Size, L'\0');
