@@ -372,9 +372,12 @@ TEST(LongList, TextsOfSeveralPiecesReachTheWindowWhole) {
         if (Note != Expected.Notes.end() && Note->Index == Folder) {
             ASSERT_EQ(Note->Path, Path);
             Shown += ShownPath(Path);
-            Shown += Note->Fault == TEntryFault::NotUtf8
-                         ? "  [имя не в UTF-8: в строку не вошла]"
-                         : "  [пробел в начале или в конце пути: в строку не вошла]";
+            // A blank at the path's end: the plain rule, or Windows' own.
+            Shown += Note->Fault == TEntryFault::NotUtf8 ? "  [имя не в UTF-8: в строку не вошла]"
+                     : Note->Fault == TEntryFault::BlankAtEnd
+                         ? "  [пробел в начале или в конце пути: в строку не вошла]"
+                         : "  [точка или пробел в конце пути, Windows их отбросит: в строку не "
+                           "вошла]";
             ++Note;
         } else {
             Shown += Path;
