@@ -175,6 +175,10 @@ struct TRefusal {
     const char* Says;   // part of the reason
 };
 
+void PrintTo(const TRefusal& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
+
 class Refusals : public OptionsDialog, public ::testing::WithParamInterface<TRefusal> {};
 
 // What cannot be used is refused inside the dialog: the reason in red, the focus on the

@@ -132,6 +132,10 @@ struct TLengthCase {
     bool Build;  // past MSBuild's
 };
 
+void PrintTo(const TLengthCase& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
+
 class LengthEdges : public ScanReport, public ::testing::WithParamInterface<TLengthCase> {};
 
 // The length shown is the line's in UTF-16 code units, as Windows counts it: a character
@@ -325,6 +329,10 @@ struct TOddName {
     const char* Shown;  // what the list shows after the root and its delimiter
     bool InLine;        // the folder's path is in the line as it is
 };
+
+void PrintTo(const TOddName& Case, std::ostream* Out) {
+    *Out << Case.Title;
+}
 
 class OddNames : public ScanReport, public ::testing::WithParamInterface<TOddName> {};
 
