@@ -15,6 +15,9 @@ namespace {
 
 using OddNames = WindowAfterScan;
 
+// What the list shows after a folder whose name is not UTF-8.
+const char* const NotInLineNotice = "  [имя не в UTF-8: в строку не вошла]";
+
 #ifndef _WIN32
 // Linux allows any bytes in a name. Such a folder has no text that names it: it stays out
 // of the line, and the list shows its odd bytes as \xHH with a notice, so two of them

@@ -34,32 +34,3 @@ inline QString FromText(TTextPieces&& Text) {
     while (!Text.Empty()) Converted += FromText(Text.TakeFront());
     return Converted;
 }
-
-// What the list shows after a folder whose name is not UTF-8: that folder is not in the
-// library path line (no text names it), and its odd bytes are shown as \xHH.
-inline const char* const NotInLineNotice = "  [имя не в UTF-8: в строку не вошла]";
-
-// The list's text from the scan's lines (one folder per line). A line that is not UTF-8 is
-// shown escaped, with the notice after it, so that it still names its folder to the reader
-// and two such folders never look the same.
-inline QString ListFromText(const std::string& Lines) {
-    if (IsUtf8(Lines)) return FromText(Lines);
-    std::string Shown;
-    Shown.reserve(Lines.size() + 64);
-    std::size_t Begin = 0;
-    while (Begin <= Lines.size()) {
-        std::size_t End = Lines.find('\n', Begin);
-        if (End == std::string::npos) End = Lines.size();
-        const std::string Line = Lines.substr(Begin, End - Begin);
-        if (IsUtf8(Line)) {
-            Shown += Line;
-        } else {
-            Shown += ShownPath(Line);
-            Shown += NotInLineNotice;
-        }
-        if (End == Lines.size()) break;
-        Shown += '\n';
-        Begin = End + 1;
-    }
-    return FromText(Shown);
-}
