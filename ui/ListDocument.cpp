@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "ListAccessible.h"
 #include "TextBoundary.h"
 
 std::unique_ptr<QTextDocument> BuildListDocument(TTextPieces Lines,
@@ -36,5 +37,6 @@ void ShowListDocument(QPlainTextEdit* Edit, std::unique_ptr<QTextDocument> Docum
     Document->setDocumentLayout(new QPlainTextDocumentLayout(Document.get()));
     Document->setParent(Edit);
     Edit->setDocument(Document.release());
+    BoundListTextEvents(Edit);
     if (PreviousIsOurs) delete Previous;
 }

@@ -13,6 +13,7 @@
 #include "FolderDrop.h"
 #include "FormAccessible.h"
 #include "LineEditAccessible.h"
+#include "LineEditWords.h"
 #include "ListDocument.h"
 #include "ScanJob.h"
 #include "ScanProgress.h"
@@ -110,6 +111,8 @@ TMainForm::TMainForm(QWidget* Parent)
     InstallFormAccessibility();
     InstallLineEditAccessibility();
     setupUi(this);
+    // The folder and filter fields step and select by path words, as the line does.
+    UsePathWordsIn(this);
     // The scan's outcome, for screen readers only: it has no size, and shows when a scan
     // that showed its progress ends.
     ScanStatus = new QLabel(this);
