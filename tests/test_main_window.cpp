@@ -327,10 +327,11 @@ TEST_F(MainWindow, LineEditsOfferTextCaretSelectionAndEditing) {
     EXPECT_EQ(Edit->text(), QStringLiteral("C:\\mylib;"));
     Edit->setReadOnly(false);
 
-    // A password is not read out.
+    // A password is not read out, nor its length.
     Edit->setEchoMode(QLineEdit::Password);
     EXPECT_TRUE(A->state().passwordEdit);
-    EXPECT_EQ(A->text(QAccessible::Value), QString(Edit->text().size(), u'*'));
+    EXPECT_EQ(A->text(QAccessible::Value), QString());
+    EXPECT_EQ(T->characterCount(), 0);
     EXPECT_EQ(T->text(0, T->characterCount()), QString());
     EXPECT_EQ(T->textAtOffset(1, QAccessible::WordBoundary, &Start, &End), QString());
     EXPECT_EQ(Start, End);
