@@ -246,6 +246,46 @@ TEST_P(TextLookUps, AnswersOnALongTextStayNearTheirOffset) {
     EXPECT_LE(Accessible->text(QAccessible::Value).size(), 2048);
 }
 
+// The same rules for every control: editable or read-only, never both; an edit through
+// the interface is one step for undo; offsets outside the text count as its nearest end;
+// a read-only control refuses every edit.
+TEST_P(TextLookUps, ReadOnlyIsNeverEditableAndRefusesEdits) {
+    Give(QStringLiteral("C:\\src;"));
+    QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Control);
+    QAccessibleEditableTextInterface* Edit = Accessible->editableTextInterface();
+    ASSERT_NE(Edit, nullptr);
+    Control->setProperty("readOnly", false);
+    EXPECT_TRUE(Accessible->state().editable);
+    EXPECT_FALSE(Accessible->state().readOnly);
+    Edit->insertText(3, QStringLiteral("my"));
+    Edit->replaceText(0, 2, QStringLiteral("D:"));
+    EXPECT_EQ(Text->text(0, -1), QStringLiteral("D:\\mysrc;"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(Control, "undo"));
+    EXPECT_EQ(Text->text(0, -1), QStringLiteral("C:\\mysrc;"));
+    Edit->insertText(100, QStringLiteral("x"));
+    Edit->deleteText(-5, 1);
+    EXPECT_EQ(Text->text(0, -1), QStringLiteral(":\\mysrc;x"));
+    EXPECT_EQ(Text->text(-5, 2), QStringLiteral(":\\"));
+    EXPECT_EQ(Text->text(7, 100), QStringLiteral(";x"));
+
+    Control->setProperty("readOnly", true);
+    EXPECT_TRUE(Accessible->state().readOnly);
+    EXPECT_FALSE(Accessible->state().editable);
+    Edit->insertText(0, QStringLiteral("x"));
+    Edit->deleteText(0, 3);
+    Edit->replaceText(0, 3, QStringLiteral("y"));
+    Accessible->setText(QAccessible::Value, QStringLiteral("z"));
+    EXPECT_EQ(Text->text(0, -1), QStringLiteral(":\\mysrc;x"));
+    // Caret and selection still move.
+    Text->setSelection(0, 2, 7);
+    int Start = -1;
+    int End = -1;
+    Text->selection(0, &Start, &End);
+    EXPECT_EQ(Start, 2);
+    EXPECT_EQ(End, 7);
+    Control->setProperty("readOnly", false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Window, TextLookUps, ::testing::ValuesIn(KControls),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
