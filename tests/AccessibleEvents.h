@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 #ifdef Q_OS_WIN

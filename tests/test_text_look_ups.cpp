@@ -140,6 +140,8 @@ TEST_P(TextLookUps, EveryLookUpAnswersWithARangeOfTheText) {
     for (const TTextCase& Case : KTexts) {
         const QString Whole = Give(QString::fromUtf8(Case.Text));
         const int Size = static_cast<int>(Whole.size());
+        // Read whole, the text is the one given, line breaks as '\n'.
+        ASSERT_EQ(Whole, QString::fromUtf8(Case.Text)) << Case.Name;
         ASSERT_EQ(Text->characterCount(), Size) << Case.Name;
         for (const TNamedLookUp& LookUp : KLookUps) {
             for (const TNamedType& Type : KTypes) {
