@@ -70,6 +70,8 @@ def answered(what, call):
         return call()
     except Unanswered:
         sys.exit(f"AT-SPI: no answer within {ANSWER_LIMIT} s to {what}: the window hangs")
+    except GLib.GError as error:
+        sys.exit(f"AT-SPI: {what} failed: {error.message}")
     finally:
         signal.alarm(0)
         signal.signal(signal.SIGALRM, previous)
