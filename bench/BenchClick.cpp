@@ -27,8 +27,8 @@
 
 #include "Application.h"
 #include "Fonts.h"
-#include "Interrupt.h"
 #include "FullScanResults.h"
+#include "Interrupt.h"
 #include "TamoScanDirectory.h"
 #include "TempFolder.h"
 #include "TextBoundary.h"
@@ -171,7 +171,7 @@ void BenchTree(const std::string& Root, std::size_t Folders, int Runs) {
     Form.FolderEdit->setText(FromText(Root));
 
     TStringList Warm;
-    ScanDirectory(Root, true, &Warm, "", "", true);
+    ScanDirectory(Root, KRecursive, &Warm, KAnyExtension, KAnyName, KDirectoriesOnly);
     const std::size_t Found = Warm.size();
     TStringList().swap(Warm);
 
@@ -194,11 +194,13 @@ void BenchTree(const std::string& Root, std::size_t Folders, int Runs) {
         QElapsedTimer Clock;
         Clock.start();
         TStringList List;
-        ScanDirectory(Root, true, &List, "", "", true);
+        ScanDirectory(Root, KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly);
         Scan.push_back(Ms(Clock));
         TStringList().swap(List);
         Clock.restart();
-        std::thread([&] { ScanDirectory(Root, true, &List, "", "", true); }).join();
+        std::thread([&] {
+            ScanDirectory(Root, KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly);
+        }).join();
         ThreadScan.push_back(Ms(Clock));
         TStringList().swap(List);
 

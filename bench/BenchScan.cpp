@@ -39,7 +39,7 @@ double MillisecondsSince(TClock::time_point Start) {
 // ---- the contenders ----------------------------------------------------------------
 
 void ScanFolders(const std::string& Root, TStringList& List) {
-    ScanDirectory(Root, true, &List, "", "", true);
+    ScanDirectory(Root, KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly);
 }
 
 using TLister = void (*)(const std::string& Root, std::vector<std::string>& List);

@@ -16,9 +16,9 @@ TStringList ExclusionList(const std::string& FilterText) {
     return List;
 }
 
-bool PassesExclusions(const TStringList& FilterList, const std::string& Path) {
+bool PassesExclusions(const TStringList& FilterList, std::string_view Path) {
     for (const std::string& Item : FilterList)
-        if (!Item.empty() && Path.find(Item) != std::string::npos) return false;
+        if (!Item.empty() && Path.find(Item) != std::string_view::npos) return false;
     return true;
 }
 

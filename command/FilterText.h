@@ -10,7 +10,7 @@
 TStringList ExclusionList(const std::string& FilterText);
 
 // True when Path contains none of the non-empty items of FilterList, byte for byte.
-bool PassesExclusions(const TStringList& FilterList, const std::string& Path);
+bool PassesExclusions(const TStringList& FilterList, std::string_view Path);
 
 // Text without the characters of code 0 to 32 at either end.
 std::string TrimBlanks(const std::string& Text);

@@ -2,7 +2,8 @@
 
 TStringList ListEveryFolder(const std::string& Folder, TScanObserver* Observer) {
     TStringList FolderList;
-    ScanDirectory(Folder, true, &FolderList, "", "", true, Observer);
+    ScanDirectory(Folder, KRecursive, &FolderList, KAnyExtension, KAnyName, KDirectoriesOnly,
+                  Observer);
     return FolderList;
 }
 

@@ -3,11 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence that starts at Text[At], or 0 when none does.
-std::size_t SequenceLength(const std::string& Text, std::size_t At) {
+std::size_t Utf8SequenceLength(std::string_view Text, std::size_t At) {
     const auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(Text[I]); };
     const unsigned char Lead = Byte(At);
     if (Lead < 0x80) return 1;
@@ -34,9 +32,7 @@ std::size_t SequenceLength(const std::string& Text, std::size_t At) {
     return Length;
 }
 
-}  // namespace
-
-bool IsUtf8(const std::string& Text) {
+bool IsUtf8(std::string_view Text) {
     constexpr std::uint64_t KHighBits = 0x8080808080808080u;
     for (std::size_t At = 0; At < Text.size();) {
         // ASCII runs are the common case (most paths are ASCII throughout): skip them
@@ -53,30 +49,9 @@ bool IsUtf8(const std::string& Text) {
             ++At;
             continue;
         }
-        const std::size_t Length = SequenceLength(Text, At);
+        const std::size_t Length = Utf8SequenceLength(Text, At);
         if (Length == 0) return false;
         At += Length;
     }
     return true;
-}
-
-std::string EscapeNonUtf8(const std::string& Text) {
-    static const char Hex[] = "0123456789ABCDEF";
-    std::string Escaped;
-    Escaped.reserve(Text.size() + 8);
-    for (std::size_t At = 0; At < Text.size();) {
-        const std::size_t Length = SequenceLength(Text, At);
-        if (Length == 0) {
-            const auto Byte = static_cast<unsigned char>(Text[At]);
-            Escaped += "\\x";
-            Escaped += Hex[Byte >> 4];
-            Escaped += Hex[Byte & 0x0F];
-            ++At;
-        } else {
-            if (Text[At] == '\\') Escaped += '\\';
-            Escaped.append(Text, At, Length);
-            At += Length;
-        }
-    }
-    return Escaped;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,14 +9,19 @@
 struct TLineOptions {
     std::string Folder;
     std::string Filter;
+    std::string Masks;   // --having: only folders that hold a file matching one of them
+    std::string Prefix;  // --prefix: written in place of the typed folder; empty for none
+    std::optional<std::size_t> MaxLength;  // --max-length, in UTF-16 code units
     bool List = false;
+    bool Null = false;  // --list ends each folder with a NUL byte
     bool Help = false;
     bool Version = false;
 };
 
 // Reads Args (without the program name) into Options. False, with Error saying why, when
-// the arguments do not fit: an unknown option, --filter without its text, no folder or
-// more than one. --help and --version need nothing else.
+// the arguments do not fit: an unknown option, an option without its value or given
+// twice, a --max-length that is no number or comes with --list, --null without --list,
+// no folder or more than one. --help and --version need nothing else.
 bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Options,
                       std::string& Error);
 

@@ -24,24 +24,26 @@ class TWindowsConsole final : public TConsole {
                ::GetConsoleMode(Handle, &Mode) != 0;
     }
 
-    bool WriteWide(std::FILE* Stream, std::basic_string_view<TWideChar> Text) override {
+    std::size_t WriteWide(std::FILE* Stream, std::basic_string_view<TWideChar> Text) override {
         const HANDLE Handle = HandleOf(Stream);
-        while (!Text.empty()) {
+        std::size_t Taken = 0;
+        while (Taken < Text.size()) {
             DWORD Written = 0;
-            if (!::WriteConsoleW(Handle, Text.data(), static_cast<DWORD>(Text.size()), &Written,
-                                 nullptr) ||
-                Written == 0)
-                return false;
-            Text.remove_prefix(Written);
+            const bool Ok =
+                ::WriteConsoleW(Handle, Text.data() + Taken,
+                                static_cast<DWORD>(Text.size() - Taken), &Written, nullptr) != 0;
+            // A failed call may still have shown part of the text: that part counts.
+            Taken += std::min<std::size_t>(Written, Text.size() - Taken);
+            if (!Ok || Written == 0) break;
         }
-        return true;
+        return Taken;
     }
 };
 #else
 class TNoConsole final : public TConsole {
   public:
     bool Shows(std::FILE*) override { return false; }
-    bool WriteWide(std::FILE*, std::basic_string_view<TWideChar>) override { return false; }
+    std::size_t WriteWide(std::FILE*, std::basic_string_view<TWideChar>) override { return 0; }
 };
 #endif
 
@@ -53,8 +55,8 @@ void WriteBytes(std::FILE* Stream, const std::string& Text) {
     std::fwrite(Text.data(), 1, Text.size(), Stream);
 }
 
-// Text to the console in pieces; what the console refused to take, from the first piece
-// it refused.
+// Text to the console in pieces; what the console did not take, from the first unit it
+// did not take.
 std::basic_string_view<TWideChar> WriteToConsole(std::FILE* Stream,
                                                  std::basic_string_view<TWideChar> Text,
                                                  TConsole& Console) {
@@ -62,8 +64,9 @@ std::basic_string_view<TWideChar> WriteToConsole(std::FILE* Stream,
         std::size_t Size = std::min(Text.size(), KConsolePiece);
         // A pair cut in two would show as two unknown characters.
         if (Size < Text.size() && IsHighSurrogate(Text[Size - 1])) --Size;
-        if (!Console.WriteWide(Stream, Text.substr(0, Size))) break;
-        Text.remove_prefix(Size);
+        const std::size_t Taken = std::min(Console.WriteWide(Stream, Text.substr(0, Size)), Size);
+        Text.remove_prefix(Taken);
+        if (Taken < Size) break;
     }
     return Text;
 }
@@ -87,6 +90,6 @@ void WriteText(std::FILE* Stream, const std::string& Text, TConsole& Console) {
     }
     // What went to the stream's buffer before comes first.
     std::fflush(Stream);
-    const auto Refused = WriteToConsole(Stream, Wide, Console);
-    if (!Refused.empty()) WriteBytes(Stream, WideToText(Refused));
+    const auto NotTaken = WriteToConsole(Stream, Wide, Console);
+    if (!NotTaken.empty()) WriteBytes(Stream, WideToText(NotTaken));
 }

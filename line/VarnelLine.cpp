@@ -4,34 +4,39 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "FileSearch.h"
+#include "LineEntry.h"
+#include "LineLength.h"
 #include "LineMessages.h"
 #include "LineOptions.h"
+#include "LinePrefix.h"
 #include "ProgramArguments.h"
 #include "ScanCommand.h"
 #include "TextOutput.h"
-#include "Utf8Text.h"
 
 namespace {
 
 constexpr int ExitDone = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitNoFolder = 2;
+constexpr int ExitTooLong = 3;
 constexpr int ExitUsage = 64;  // EX_USAGE of sysexits.h
 
 void Write(std::FILE* Stream, const std::string& Text) {
     WriteText(Stream, Text);
 }
 
-// A folder named in a message: as it is, or escaped, as the window's list shows it, when
-// it is not UTF-8.
-std::string ShownName(const std::string& Path) {
-    return IsUtf8(Path) ? Path : EscapeNonUtf8(Path);
-}
-
 void Complain(const std::string& Message) {
     Write(stderr, "varnel-line: " + Message + "\n");
+}
+
+int WrongUsage(const std::string& Reason) {
+    Complain(Reason);
+    Write(stderr, LineUsage);
+    return ExitUsage;
 }
 
 // Names on standard error every folder the scan could not read, as it meets them, and
@@ -41,7 +46,7 @@ class TUnreadableFolders final : public TScanObserver {
     void FolderEntered(const std::string&, std::size_t) override {}
     bool StopRequested() const override { return false; }
     void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
-        Complain("cannot read " + ShownName(Folder) + ": " + Reason);
+        Complain("cannot read " + ShownPath(Folder) + ": " + Reason);
         FAny = true;
     }
     bool Any() const { return FAny; }
@@ -50,47 +55,142 @@ class TUnreadableFolders final : public TScanObserver {
     bool FAny = false;
 };
 
+// Why a prefix cannot stand in front of the line's entries; empty when it can.
+std::string PrefixProblem(const std::string& Prefix) {
+    switch (PrefixFault(Prefix)) {
+        case TPrefixFault::None:
+            return {};
+        case TPrefixFault::Semicolon:
+            return "the prefix " + ShownPath(Prefix) +
+                   " holds a ';', which would split every entry of the line in two";
+        case TPrefixFault::BlankAtEnd:
+            return "the prefix " + ShownPath(Prefix) +
+                   " begins or ends with a blank, which the IDE trims from every entry";
+        case TPrefixFault::ControlCharacter:
+            return "the prefix " + ShownPath(Prefix) + " holds a control character";
+        case TPrefixFault::NotUtf8:
+            return "the prefix " + ShownPath(Prefix) + " is not UTF-8";
+    }
+    return "the prefix " + ShownPath(Prefix) + " cannot begin an entry of the line";
+}
+
+// Why a folder's entry would name another folder, as standard error says it.
+std::string FaultReason(TEntryFault Fault) {
+    switch (Fault) {
+        case TEntryFault::None:
+            break;
+        case TEntryFault::NotUtf8:
+            return "the name is not UTF-8";
+        case TEntryFault::ControlCharacter:
+            return "the path holds a control character";
+        case TEntryFault::Semicolon:
+            return "the path holds a ';', which splits the entry in two";
+        case TEntryFault::Variable:
+            return "the path holds '$(', which the IDE reads as a variable";
+        case TEntryFault::BlankAtEnd:
+            return "the path begins or ends with a blank, which the IDE trims";
+        case TEntryFault::DeviceName:
+            return "a part of the path names a Windows device";
+        case TEntryFault::DotAtSegmentEnd:
+            return "a part of the path ends in a single dot, which Windows drops";
+        case TEntryFault::DotOrBlankAtPathEnd:
+            return "the path ends in a dot or a blank, which Windows drops";
+    }
+    return "its entry would name another folder";
+}
+
+// Prints the list: every folder's bytes as they are, each ended by a line break; a name
+// holding a line break is shown escaped, so that it stays one line. With Null, the bytes
+// exactly, each ended by a NUL. The list comes joined by line breaks; the notes give the
+// folders whose paths hold one, so each folder is still cut out whole.
+void PrintList(TScanTexts& Results, bool Null) {
+    const std::vector<TFolderNote>& Notes = Results.Notes;
+    std::size_t Note = 0;
+    std::size_t Index = 0;  // the folder's line in the list
+    while (!Results.Lines.Empty()) {
+        const std::string Piece = Results.Lines.TakeFront();
+        std::string Out;
+        Out.reserve(Piece.size() + 1);
+        for (std::size_t At = 0; At < Piece.size(); ++Index) {
+            while (Note < Notes.size() &&
+                   (Notes[Note].Index == TFolderNote::KNotListed || Notes[Note].Index < Index))
+                ++Note;
+            std::size_t End = Piece.find('\n', At);
+            if (Note < Notes.size() && Notes[Note].Index == Index)
+                End = At + Notes[Note].Path.size();
+            if (End > Piece.size()) End = Piece.size();
+            const std::string_view Path = std::string_view(Piece).substr(At, End - At);
+            if (Null)
+                Out.append(Path).push_back('\0');
+            else if (Path.find_first_of("\n\r") != std::string_view::npos)
+                Out.append(ShownPath(Path)).push_back('\n');
+            else
+                Out.append(Path).push_back('\n');
+            At = End + 1;  // past the line break that ends the folder
+        }
+        Write(stdout, Out);
+    }
+}
+
 int Run(int Argc, char** Argv) {
     TLineOptions Options;
     std::string Error;
-    bool ScanFailed = false;  // a folder could not be read: what is printed is incomplete
-    if (!ParseLineOptions(ProgramArguments(Argc, Argv), Options, Error)) {
-        Complain(Error);
-        Write(stderr, LineUsage);
-        return ExitUsage;
-    }
+    if (!ParseLineOptions(ProgramArguments(Argc, Argv), Options, Error)) return WrongUsage(Error);
     if (Options.Help) {
         Write(stdout, LineUsage);
-    } else if (Options.Version) {
+        return ExitDone;
+    }
+    if (Options.Version) {
         Write(stdout, "varnel-line " VARNEL_VERSION "\n");
-    } else if (!DirectoryExists(Options.Folder)) {
-        Complain("no such folder: " + ShownName(Options.Folder) + QuoteHint(Options.Folder));
+        return ExitDone;
+    }
+    // Checked once, before the scan, rather than in every entry.
+    if (const std::string Problem = PrefixProblem(Options.Prefix); !Problem.empty())
+        return WrongUsage(Problem);
+    const std::string Folder = TypedFolder(Options.Folder);
+    if (!DirectoryExists(Folder)) {
+        Complain("no such folder: " + ShownPath(Folder) + QuoteHint(Folder));
         return ExitNoFolder;
+    }
+    // Only the text to be printed is built, and it is printed a piece at a time: it is
+    // tens of megabytes for a million folders.
+    TUnreadableFolders Unreadable;
+    TScanOptions Scan;
+    Scan.Filter = Options.Filter;
+    Scan.Masks = Options.Masks;
+    Scan.Prefix = Options.Prefix;
+    Scan.Wanted = Options.List ? TScanTextsWanted::Lines : TScanTextsWanted::Line;
+    TScanTexts Results = RunScanCommandInPieces(Folder, Scan, &Unreadable);
+    int Exit = Unreadable.Any() ? ExitFailed : ExitDone;
+    if (Options.List) {
+        PrintList(Results, Options.Null);
     } else {
-        // Only the text to be printed is built, and it is printed a piece at a time: it
-        // is tens of megabytes for a million folders.
-        TUnreadableFolders Unreadable;
-        TScanTexts Results =
-            RunScanCommandInPieces(Options.Folder, Options.Filter, &Unreadable,
-                                   Options.List ? TScanTextsWanted::Lines : TScanTextsWanted::Line);
-        ScanFailed = Unreadable.Any();
-        if (Options.List) {
-            // Every folder, bytes as they are, one per line.
-            const bool Any = !Results.Lines.Empty();
-            while (!Results.Lines.Empty()) Write(stdout, Results.Lines.TakeFront());
-            if (Any) Write(stdout, "\n");
+        const std::string Length = std::to_string(Results.BuildLineLength);
+        if (Options.MaxLength && Results.BuildLineLength > *Options.MaxLength) {
+            // Nothing is printed: a build that ran on part of the line would fail later
+            // and less plainly.
+            Complain("the line is " + Length +
+                     " UTF-16 code units long as the build sees it, longer than --max-length " +
+                     std::to_string(*Options.MaxLength) + "; nothing printed");
+            Exit = ExitTooLong;
         } else {
             while (!Results.Line.Empty()) Write(stdout, Results.Line.TakeFront());
             Write(stdout, "\n");
-            for (const std::string& Path : Results.NotInLine)
-                Complain("left out of the line, the name is not UTF-8: " + ShownName(Path));
+            if (Results.BuildLineLength > KBuildCommandLimit)
+                Complain("warning: the line is " + Length +
+                         " UTF-16 code units long as the build sees it; MSBuild fails on "
+                         "command lines longer than 32000");
         }
+        for (const TFolderNote& Note : Results.Notes)
+            if (Note.Fault != TEntryFault::None)
+                Complain("left out of the line, " + FaultReason(Note.Fault) + ": " +
+                         ShownPath(Note.Path));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         Complain("cannot write the output");
         return ExitFailed;
     }
-    return ScanFailed ? ExitFailed : ExitDone;
+    return Exit;
 }
 
 }  // namespace

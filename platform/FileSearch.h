@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "TypedFolder.h"  // the folder path a scan lists under
+
 // Attribute bits of a directory entry, with the Windows values.
 constexpr unsigned faReadOnly = 0x01;
 constexpr unsigned faHidden = 0x02;
@@ -91,6 +93,12 @@ class TFileSearch {
     // Identity of the folder Rec enumerates, taken from the enumeration itself where the
     // system allows, so that it is the folder being listed even when paths change.
     virtual bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) = 0;
+    // True when the entry Rec stands on is a file: a regular file, or a link that leads to
+    // one (a dangling link is none). Here: an entry that is neither a folder, a link nor a
+    // system entry; the systems' layers follow links.
+    virtual bool IsFile(const TSearchRec& Rec) {
+        return !(Rec.Attr & (faDirectory | faSymLink | faSysFile | faVolumeID));
+    }
     // True when Code, returned by FindFirst, FindFirstIn or FindNext, only says that the
     // folder has no more entries; every other code is a failure to read it.
     virtual bool NoMoreEntries(int Code) const = 0;
@@ -137,16 +145,6 @@ inline bool HeldBackByMask(unsigned EntryAttr, unsigned Attr) {
     const unsigned Excluded = ~Attr & (faHidden | faSysFile | faVolumeID | faDirectory);
     return (EntryAttr & Excluded) != 0;
 }
-
-// Path without the dots and spaces that end it, as Windows reads a path (and as Explorer
-// and the file dialogs read a typed one); unchanged when a delimiter ends it, its last
-// component is "." or "..", or it is in the \\?\ form, which Windows takes as it is.
-std::string WithoutTrailingDotsAndSpaces(const std::string& Path);
-
-// The folder path a scan lists under: Path with one delimiter at its end; a path that has
-// one is left as it is. On Windows the dots and spaces that end Path go first: Windows
-// reads the path without them, and a delimiter after them would make them part of a name.
-std::string FolderPathWithDelimiter(const std::string& Path);
 
 // True when Text holds a NUL byte: the system would read it only up to there, so such a
 // text names no file.

@@ -42,9 +42,10 @@ TDescriptorBudget& Budget() {
 struct TEntry {
     std::string Name;
     unsigned Attr;
+    bool IsFile;
 };
 
-int ReadFromFolder(struct TFolder& F, std::string& Name, unsigned& Attr);
+int ReadFromFolder(struct TFolder& F, TEntry& Entry);
 
 // One folder being enumerated: the handle of its search record.
 struct TFolder final : TFindHandle, TBudgetedFolder {
@@ -87,7 +88,8 @@ struct TFolder final : TFindHandle, TBudgetedFolder {
     std::size_t RestNext = 0;
     int RestEnd = KNoMoreEntries;
     int HeldFd = -1;
-    std::optional<TFileId> Id;  // taken from the descriptor when first needed
+    std::optional<TFileId> Id;   // taken from the descriptor when first needed
+    bool CurrentIsFile = false;  // the entry the record stands on is a file
 };
 
 TFolder::~TFolder() {
@@ -103,11 +105,9 @@ TFolder::~TFolder() {
 // again can be checked.
 void TFolder::GiveBack() {
     if (Reader) {
-        std::string EntryName;
-        unsigned Attr = 0;
+        TEntry Entry;
         int End;
-        while ((End = ReadFromFolder(*this, EntryName, Attr)) == 0)
-            Rest.push_back({EntryName, Attr});
+        while ((End = ReadFromFolder(*this, Entry)) == 0) Rest.push_back(Entry);
         RestEnd = End;
         struct stat St;
         if (!Id && ::fstat(Reader->Fd(), &St) == 0) Id = IdOf(St);
@@ -136,16 +136,18 @@ int TFolder::Reopen(int Base) {
     return Opened;
 }
 
-// The attribute bits of an entry; links and unknown types are resolved with one stat
-// relative to the open folder, so that a link to a folder counts as a folder and a
-// dangling link does not.
-unsigned AttributesOf(int DirFd, const TRawEntry& Entry) {
+// The attribute bits of an entry, and whether it is a file; links and unknown types are
+// resolved with one stat relative to the open folder, so that a link to a folder counts
+// as a folder, a link to a file as a file, and a dangling link as neither.
+unsigned AttributesOf(int DirFd, const TRawEntry& Entry, bool& IsFile) {
     unsigned Attr = 0;
+    IsFile = false;
     if (Entry.Name[0] == '.') Attr |= faHidden;
     switch (Entry.Type) {
         case DT_DIR:
             return Attr | faDirectory;
         case DT_REG:
+            IsFile = true;
             return Attr | faArchive;
         case DT_LNK:
         case DT_UNKNOWN: {
@@ -156,8 +158,10 @@ unsigned AttributesOf(int DirFd, const TRawEntry& Entry) {
                        S_ISLNK(St.st_mode)) {
                 Attr |= faSymLink;
             }
-            if (::fstatat(DirFd, Entry.Name, &St, 0) == 0 && S_ISDIR(St.st_mode))
-                return Attr | faDirectory;
+            if (::fstatat(DirFd, Entry.Name, &St, 0) == 0) {
+                if (S_ISDIR(St.st_mode)) return Attr | faDirectory;
+                IsFile = S_ISREG(St.st_mode);
+            }
             return Attr | faArchive;
         }
         default:
@@ -167,25 +171,38 @@ unsigned AttributesOf(int DirFd, const TRawEntry& Entry) {
 
 // The next entry read from the folder itself that passes the masks; 0, KNoMoreEntries
 // at the end, or an errno value.
-int ReadFromFolder(TFolder& F, std::string& Name, unsigned& Attr) {
+int ReadFromFolder(TFolder& F, TEntry& Entry) {
     for (;;) {
         TRawEntry Raw;
         if (const int Error = F.Reader->Next(Raw)) return Error < 0 ? KNoMoreEntries : Error;
         if (!F.NameMask.empty() && ::fnmatch(F.NameMask.c_str(), Raw.Name, 0) != 0) continue;
-        const unsigned EntryAttr = AttributesOf(F.Reader->Fd(), Raw);
+        bool IsFile;
+        const unsigned EntryAttr = AttributesOf(F.Reader->Fd(), Raw, IsFile);
         if (HeldBackByMask(EntryAttr, F.Mask)) continue;
-        Name.assign(Raw.Name);
-        Attr = EntryAttr;
+        Entry.Name.assign(Raw.Name);
+        Entry.Attr = EntryAttr;
+        Entry.IsFile = IsFile;
         return 0;
     }
 }
 
 int NextEntry(TFolder& F, TSearchRec& Rec) {
-    if (F.Reader) return ReadFromFolder(F, Rec.Name, Rec.Attr);
-    if (F.RestNext >= F.Rest.size()) return F.RestEnd;
-    TEntry& Entry = F.Rest[F.RestNext++];
-    Rec.Name = std::move(Entry.Name);
-    Rec.Attr = Entry.Attr;
+    TEntry Read;
+    TEntry* Entry = &Read;
+    if (F.Reader) {
+        // Read straight into the record, its name's buffer kept from one entry to the next.
+        Read.Name = std::move(Rec.Name);
+        if (const int Error = ReadFromFolder(F, Read)) {
+            Rec.Name = std::move(Read.Name);
+            return Error;
+        }
+    } else {
+        if (F.RestNext >= F.Rest.size()) return F.RestEnd;
+        Entry = &F.Rest[F.RestNext++];
+    }
+    Rec.Name = std::move(Entry->Name);
+    Rec.Attr = Entry->Attr;
+    F.CurrentIsFile = Entry->IsFile;
     return 0;
 }
 
@@ -236,6 +253,12 @@ class TPosixFileSearch final : public TFileSearch {
     }
 
     bool NoMoreEntries(int Code) const override { return Code == KNoMoreEntries; }
+
+    // Told when the entry was read: no call here.
+    bool IsFile(const TSearchRec& Rec) override {
+        const TFolder* Folder = FolderOf(Rec);
+        return Folder && Folder->CurrentIsFile;
+    }
 
     bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
         TFolder* Folder = FolderOf(Rec);

@@ -104,6 +104,17 @@ class TWin32FileSearch final : public TFileSearch {
         return FCalls.FolderIdAt(System.c_str(), Id);
     }
 
+    // A plain entry without the folder bit is a file (the find functions list no
+    // devices); a link (a reparse point) is opened, following it, to see what it leads to.
+    bool IsFile(const TSearchRec& Rec) override {
+        if (Rec.Attr & faDirectory) return false;
+        if (!(Rec.Attr & faSymLink)) return true;
+        const TWin32FindHandle* E = HandleOf(Rec);
+        std::wstring Name;
+        if (!E || !Widen(Rec.Name, Name)) return false;
+        return FCalls.FileAt((E->Folder + Name).c_str());
+    }
+
     // The find functions give no handle of the folder: its identity is looked up once
     // by its system path, when first asked for.
     // FindNextFile ends with ERROR_NO_MORE_FILES; FindFirstFile on a folder that has not
@@ -209,11 +220,22 @@ bool TWin32Calls::FolderIdAt(const wchar_t* Path, TFileId& Id) {
     return true;
 }
 
+bool TWin32Calls::FileAt(const wchar_t* Path) {
+    const HANDLE H = ::CreateFileW(Path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (H == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION Info;
+    const bool File = ::GetFileInformationByHandle(H, &Info) != 0 &&
+                      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    ::CloseHandle(H);
+    return File;
+}
+
 bool SystemPath(const std::string& Path, std::wstring& System) {
     std::wstring Wide;
     if (Path.compare(0, 4, "\\\\?\\") == 0) return Widen(Path, System);
     // Only dots and spaces name no folder.
-    if (!Widen(WithoutTrailingDotsAndSpaces(Path), Wide) || Wide.empty()) return false;
+    if (!Widen(WindowsTrimmedPath(Path), Wide) || Wide.empty()) return false;
     const DWORD Size = ::GetFullPathNameW(Wide.c_str(), 0, nullptr, nullptr);
     if (Size == 0) return false;
     std::wstring Full(Size, L'\0');

@@ -24,6 +24,9 @@ class TWin32Calls {
     virtual DWORD FileAttributes(const wchar_t* Path);
     // Identity of the folder at Path, following links; false when it cannot be had.
     virtual bool FolderIdAt(const wchar_t* Path, TFileId& Id);
+    // True when Path, following links, leads to a file (not a folder); false when it
+    // leads nowhere.
+    virtual bool FileAt(const wchar_t* Path);
 };
 
 // The form in which the layer hands a folder path given as text (typed, or a pattern's

@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "WideText.h"
 #endif
 
 std::string TFileSearch::SystemErrorText(int Code) {
@@ -16,13 +18,7 @@ std::string TFileSearch::SystemErrorText(int Code) {
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, static_cast<DWORD>(Code), 0, reinterpret_cast<wchar_t*>(&Wide), 0, nullptr);
     std::string Text;
-    if (Length > 0 && Wide) {
-        const int Size = ::WideCharToMultiByte(CP_UTF8, 0, Wide, static_cast<int>(Length), nullptr,
-                                               0, nullptr, nullptr);
-        Text.resize(static_cast<std::size_t>(Size > 0 ? Size : 0));
-        ::WideCharToMultiByte(CP_UTF8, 0, Wide, static_cast<int>(Length), Text.data(), Size,
-                              nullptr, nullptr);
-    }
+    if (Length > 0 && Wide) Text = WideToText(std::wstring_view(Wide, Length));
     if (Wide) ::LocalFree(Wide);
     // The system's texts end with a line break (and often a full stop before it).
     while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r' || Text.back() == ' '))

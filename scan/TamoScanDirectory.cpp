@@ -29,6 +29,7 @@ bool IsSelfOrParent(const std::string& Name) {
 struct TFrame {
     TSearchRec Rec;
     std::size_t PathLength;
+    bool HoldsWantedFile = false;  // one of the folder's files is one the sink wants
 };
 
 // The walk is a loop over an explicit stack rather than recursion, so that a deep tree
@@ -47,7 +48,8 @@ class TScan {
           FExtension(Extension),
           FFileName(FileName),
           FDirectoriesOnly(DirectoriesOnly),
-          FObserver(Observer) {}
+          FObserver(Observer),
+          FLooksAtFiles(Sink.LooksAtFiles()) {}
 
     // Root is the normalised folder path: it ends with the delimiter.
     void Run(const std::string& Root) {
@@ -64,6 +66,7 @@ class TScan {
             if (FObserver && FObserver->StopRequested()) return;
             TFrame& Frame = FStack.back();
             if (!IsSelfOrParent(Frame.Rec.Name)) {
+                if (FLooksAtFiles) LookAtFile(Frame);
                 if (ShouldDescend(Frame.Rec) && Descend(Frame)) continue;
                 Consider(Frame);
             }
@@ -72,6 +75,14 @@ class TScan {
     }
 
   private:
+    // Once one file of a folder is wanted, the others need not be looked at. The name is
+    // asked about first: it costs no call to the system, while telling a link to a file
+    // from another link may.
+    void LookAtFile(TFrame& Frame) {
+        if (Frame.HoldsWantedFile || (Frame.Rec.Attr & faDirectory)) return;
+        Frame.HoldsWantedFile = FSink.FileWanted(Frame.Rec.Name) && FLayer.IsFile(Frame.Rec);
+    }
+
     bool ShouldDescend(const TSearchRec& Rec) const {
         return FRecursive && (Rec.Attr & faDirectory);
     }
@@ -104,8 +115,10 @@ class TScan {
 
     // True when the folder that a link opened is on the current descent (going in would
     // list the same folders again without end), or when that cannot be ruled out. Every
-    // identity comes from an open enumeration, never from a path looked up again, so a
-    // rename meanwhile cannot make a cycle look safe.
+    // identity is of a folder being enumerated: on POSIX it comes from the open
+    // enumeration itself, so a rename meanwhile cannot make a cycle look safe; on Windows,
+    // whose find functions give no handle of the folder, the enumeration's own system path
+    // is looked up once, when first asked.
     bool LeadsBackUp(const TSearchRec& Opened) {
         TFileId Target;
         if (!FLayer.FolderIdOf(Opened, Target)) return true;
@@ -121,6 +134,7 @@ class TScan {
     void Advance() {
         while (const int Error = FLayer.FindNext(FStack.back().Rec)) {
             NotRead(FPath, Error);  // the path is the top folder's here
+            if (FLooksAtFiles) FSink.FolderRead(FPath, FStack.back().HoldsWantedFile);
             FStack.pop_back();
             if (FStack.empty()) return;
             FPath.resize(FStack.back().PathLength);
@@ -147,6 +161,7 @@ class TScan {
     const std::string& FFileName;
     const bool FDirectoriesOnly;
     TScanObserver* const FObserver;
+    const bool FLooksAtFiles;
     std::string FPath;   // the top folder's path with its delimiter, then a child's name
     std::string FEntry;  // the path handed to the sink, its buffer kept from one to the next
     std::vector<TFrame> FStack;

@@ -34,6 +34,6 @@ inline bool IsPostOrder(const TStringList& List) {
 
 inline TStringList ScanFolders(const std::string& Path) {
     TStringList List;
-    ScanDirectory(Path, true, &List, "", "", true);
+    ScanDirectory(Path, KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly);
     return List;
 }

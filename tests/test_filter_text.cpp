@@ -80,7 +80,7 @@ TEST(TrimBlanks, DropsCodesUpTo32AtBothEndsOnly) {
 }
 
 // The two results from a scan's output: order kept, filtered folders left out of both,
-// the line trimmed and ';'-terminated, the list untrimmed and without a final break.
+// the line ';'-terminated, the list as found and without a final break.
 TEST(ResultsOfFolderList, FiltersOrdersAndJoins) {
     struct TCase {
         const char* Title;
@@ -94,7 +94,8 @@ TEST(ResultsOfFolderList, FiltersOrdersAndJoins) {
         {"OrderKept", {"/p/b", "/p/a"}, "", "/p/b;/p/a;", "/p/b\n/p/a"},
         {"Filtered", {"/p/.svn/x", "/p/.svn", "/p/Lib"}, ".svn", "/p/Lib;", "/p/Lib"},
         {"AllFiltered", {"/p/.svn"}, ".svn", "", ""},
-        {"LineTrimmedListNot", {"/p/trail ", "/p/a"}, "", "/p/trail;/p/a;", "/p/trail \n/p/a"},
+        // Trimmed, the entry would name another folder: listed, kept out of the line.
+        {"BlankAtEndListedOnly", {"/p/trail ", "/p/a"}, "", "/p/a;", "/p/trail \n/p/a"},
         {"Duplicates", {"/p/a", "/p/a"}, "x", "/p/a;/p/a;", "/p/a\n/p/a"},
     };
     for (const TCase& Case : Cases) {

@@ -19,18 +19,24 @@
 
 namespace {
 
-// A console that keeps what it is given, piece by piece; it takes only RefuseFrom pieces.
+// A console that keeps what it is given, piece by piece; it takes only RefuseFrom pieces,
+// and of the next one only the first PartOfLast units, as a write that fails half-way.
 class TFakeConsole final : public TConsole {
   public:
     bool Console = true;
     std::size_t RefuseFrom = SIZE_MAX;
+    std::size_t PartOfLast = 0;
     std::vector<TWideText> Pieces;
 
     bool Shows(std::FILE*) override { return Console; }
-    bool WriteWide(std::FILE*, std::basic_string_view<TWideChar> Text) override {
-        if (Pieces.size() >= RefuseFrom) return false;
+    std::size_t WriteWide(std::FILE*, std::basic_string_view<TWideChar> Text) override {
+        if (Pieces.size() > RefuseFrom) return 0;
+        if (Pieces.size() == RefuseFrom) {
+            if (PartOfLast == 0) return 0;
+            Text = Text.substr(0, PartOfLast);
+        }
         Pieces.emplace_back(Text);
-        return true;
+        return Text.size();
     }
     TWideText Whole() const {
         TWideText Text;
@@ -119,6 +125,33 @@ TEST(LineOutput, WhatTheConsoleRefusesGoesAsBytes) {
     WriteText(Stream.File(), Text, Console);
     EXPECT_EQ(Console.Whole(), WideOf(std::string(KConsolePiece, 'a')));
     EXPECT_EQ(Stream.Bytes(), "Папка\n");
+}
+
+// A write that fails part of the way: what the console showed is not written again, and
+// only the rest goes as bytes.
+TEST(LineOutput, AWriteThatFailsHalfWayWritesNothingTwice) {
+    struct TCase {
+        std::size_t RefuseFrom;
+        std::size_t PartOfLast;
+        std::size_t Shown;  // units of the text the console took
+        std::string Rest;   // what goes as bytes
+    };
+    // 8,192 'a' (the first piece), then П а п к а ; 源 代 码 \n, one unit each.
+    const std::string Text = std::string(KConsolePiece, 'a') + "Папка;源代码\n";
+    const TCase Cases[] = {
+        {0, 100, 100, std::string(KConsolePiece - 100, 'a') + "Папка;源代码\n"},
+        {1, 3, KConsolePiece + 3, "ка;源代码\n"},
+        {1, 7, KConsolePiece + 7, "代码\n"},
+    };
+    for (const TCase& Case : Cases) {
+        TScratchStream Stream;
+        TFakeConsole Console;
+        Console.RefuseFrom = Case.RefuseFrom;
+        Console.PartOfLast = Case.PartOfLast;
+        WriteText(Stream.File(), Text, Console);
+        EXPECT_EQ(Console.Whole(), WideOf(Text).substr(0, Case.Shown)) << Case.Shown;
+        EXPECT_EQ(Stream.Bytes(), Case.Rest) << Case.Shown;
+    }
 }
 
 // Bytes with no wide form cannot be shown as text: they go as they are. A name with an

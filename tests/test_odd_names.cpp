@@ -63,7 +63,7 @@ TEST_F(OddNames, TypedNameWithAnUnpairedSurrogateNamesItsFolder) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Memo().isEmpty(); }, 10000));
     EXPECT_FALSE(Form.ErrorLabel->isVisible());
     const std::string In = Folder + PathDelim + "in";
-    EXPECT_EQ(Memo(), FromText(EscapeNonUtf8(In)) + QString::fromUtf8(NotInLineNotice));
+    EXPECT_EQ(Memo(), FromText(ShownPath(In)) + QString::fromUtf8(NotInLineNotice));
     EXPECT_EQ(LibraryLine(), "");
 }
 

@@ -23,7 +23,11 @@ class TEnteredFolders final : public TScanObserver {
         Folders.push_back(Folder);
     }
     bool StopRequested() const override { return false; }
+    void FolderNotRead(const std::string& Folder, const std::string&) override {
+        NotRead.push_back(Folder);
+    }
     TStringList Folders;
+    TStringList NotRead;
 };
 
 // Hears which folders could not be read.

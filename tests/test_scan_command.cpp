@@ -102,9 +102,11 @@ TEST_P(ScanCommandFilters, KeepOnlyPathsWithoutAnItem) {
     const TStringList Lines = MemoLines();
     EXPECT_EQ(Relative(Lines), GetParam().Kept);
     EXPECT_TRUE(IsPostOrder(Lines));
-    // The line holds the same folders in the same order, each trimmed and closed by ";".
+    // The line holds the same folders in the same order, each closed by ";", but for the
+    // one whose name ends in a blank: trimmed, its entry would name another folder.
     std::string Expected;
-    for (const std::string& Line : Lines) Expected += TrimBlanks(Line) + ";";
+    for (const std::string& Line : Lines)
+        if (Line.back() != ' ') Expected += Line + ";";
     EXPECT_EQ(LibraryLine(), Expected);
 }
 
@@ -135,13 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TFilterCase{"TypedFolderItselfMatches", "proj", {}}),
     [](const ::testing::TestParamInfo<TFilterCase>& Info) { return Info.param.Title; });
 
-TEST_F(ScanCommandOnTree, MemoKeepsBlanksTheLineDrops) {
+TEST_F(ScanCommandOnTree, MemoListsAFolderEndingInABlankTheLineLeavesOut) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows holds no name that ends in a blank";
 #endif
     Scan(Proj(), ".svn,Lib,Папка");
     EXPECT_EQ(MemoLines(), TStringList{Tree.Path("proj/trail ")});
-    EXPECT_EQ(LibraryLine(), Tree.Path("proj/trail") + ";");
+    EXPECT_EQ(LibraryLine(), "");
 }
 
 TEST_F(ScanCommandOnTree, TrailingDelimiterGivesTheSameLines) {

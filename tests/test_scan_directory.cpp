@@ -98,7 +98,8 @@ TEST(ScanDirectory, MissingFolderPlainFileAndAbsentListAddNothing) {
     Tree.File("plain.txt");
     EXPECT_TRUE(ScanFolders(Tree.Path("missing")).empty());
     EXPECT_TRUE(ScanFolders(Tree.Path("plain.txt")).empty());
-    ScanDirectory(Tree.Root(), true, nullptr, "", "", true);  // must simply return
+    ScanDirectory(Tree.Root(), KRecursive, nullptr, KAnyExtension, KAnyName,
+                  KDirectoriesOnly);  // must simply return
 }
 
 TEST(ScanDirectory, TrailingDelimiterGivesTheSameOutput) {
@@ -116,7 +117,7 @@ TEST(ScanDirectory, AppendsBehindWhatTheListHolds) {
     TTempTree Tree;
     Tree.Folder("only");
     TStringList List{"first", "second"};
-    ScanDirectory(Tree.Root(), true, &List, "", "", true);
+    ScanDirectory(Tree.Root(), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly);
     EXPECT_EQ(List, (TStringList{"first", "second", Tree.Path("only")}));
 }
 

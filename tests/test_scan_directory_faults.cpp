@@ -36,6 +36,42 @@ class ScanOverFake : public ::testing::Test {
     TFileSearchOverride Use{Fake};
 };
 
+// A sink that wants the files ending in ".pas", and logs what the scan asks and tells.
+class TUnitSink final : public TPathSink {
+  public:
+    void Add(const std::string& Path) override { Log.push_back("add " + Path); }
+    bool LooksAtFiles() const override { return true; }
+    bool FileWanted(std::string_view Name) const override {
+        Log.push_back("ask " + std::string(Name));
+        return Name.size() > 4 && Name.substr(Name.size() - 4) == ".pas";
+    }
+    void FolderRead(const std::string& Folder, bool HoldsWantedFile) override {
+        Log.push_back("read " + Folder + (HoldsWantedFile ? " yes" : " no"));
+    }
+    mutable TStringList Log;
+};
+
+// The files of a folder are asked about until one is wanted, folders never; each folder
+// read is told just before its own path, and the top folder last.
+TEST_F(ScanOverFake, FilesAreLookedAtUntilOneIsWanted) {
+    Fake.File("src/A/a.txt");
+    Fake.File("src/A/u1.pas");
+    Fake.File("src/A/u2.pas");
+    Fake.Folder("src/A/x.pas");
+    Fake.File("src/B/b.txt");
+    Fake.File("src/top.pas");
+    TUnitSink Sink;
+    ScanDirectory(P("src"), KRecursive, Sink, KAnyExtension, KAnyName, KDirectoriesOnly);
+    const std::string D(1, PathDelim);
+    EXPECT_EQ(Sink.Log,
+              (TStringList{"ask a.txt", "ask u1.pas", "read " + P("src/A/x.pas") + D + " no",
+                           "add " + P("src/A/x.pas"), "read " + P("src/A") + D + " yes",
+                           "add " + P("src/A"), "ask b.txt", "read " + P("src/B") + D + " no",
+                           "add " + P("src/B"), "ask top.pas", "read " + P("src") + D + " yes"}));
+    // Looking at files changes nothing of what is listed.
+    EXPECT_EQ(ScanFolders("src"), (TStringList{P("src/A/x.pas"), P("src/A"), P("src/B")}));
+}
+
 TEST_F(ScanOverFake, SubtreesPrecedeTheirFolderInDeliveryOrder) {
     Fake.Folder("src/A/A1");
     Fake.Folder("src/A/A2");
@@ -65,7 +101,7 @@ TEST_F(ScanOverFake, TopFolderThatCannotBeOpenedAddsNothing) {
     Fake.Folder("r/a");
     Fake.FailStart("r");
     TStringList List{"kept"};
-    ScanDirectory("r", true, &List, "", "", true);
+    ScanDirectory("r", KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly);
     EXPECT_EQ(List, TStringList{"kept"});
 }
 
@@ -85,7 +121,8 @@ TEST_F(ScanOverFake, ExceptionClosesEveryEnumerationAndKeepsWhatWasAdded) {
     Fake.Folder("r/a/b/d");
     Fake.ThrowAtFetch("r/a/b", 3);  // after "c", while three folders are open
     TStringList List;
-    EXPECT_THROW(ScanDirectory("r", true, &List, "", "", true), std::runtime_error);
+    EXPECT_THROW(ScanDirectory("r", KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly),
+                 std::runtime_error);
     EXPECT_EQ(List, TStringList{P("r/a/b/c")});
     EXPECT_EQ(Fake.OpenEnumerations(), 0);
     EXPECT_EQ(Fake.Started(), 4);
@@ -95,7 +132,7 @@ TEST_F(ScanOverFake, NonRecursiveScanOpensOnlyTheTopFolder) {
     Fake.Folder("r/a/b");
     Fake.Folder("r/c");
     TStringList List;
-    ScanDirectory("r", false, &List, "", "", true);
+    ScanDirectory("r", KTopLevelOnly, &List, KAnyExtension, KAnyName, KDirectoriesOnly);
     EXPECT_EQ(List, (TStringList{P("r/a"), P("r/c")}));
     EXPECT_EQ(Fake.Started(), 1);
 }
@@ -147,7 +184,8 @@ TEST_F(ScanOverFake, LinkWhoseIdentityCannotBeHadIsListedButNotEntered) {
 TEST_F(ScanOverFake, FolderTextHoldingANulAddsNothing) {
     Fake.Folder("r/a");
     TStringList List;
-    ScanDirectory(P("r") + std::string(1, '\0') + "x", true, &List, "", "", true);
+    ScanDirectory(P("r") + std::string(1, '\0') + "x", KRecursive, &List, KAnyExtension, KAnyName,
+                  KDirectoriesOnly);
     EXPECT_TRUE(List.empty());
     EXPECT_EQ(Fake.Started(), 0);
 }
@@ -205,9 +243,13 @@ class TRenameDuringScan final : public TScanObserver {
             Renamed = std::rename(FFrom.c_str(), FTo.c_str()) == 0;
     }
     bool StopRequested() const override { return Entered > 100; }
+    void FolderNotRead(const std::string& Folder, const std::string&) override {
+        NotRead.push_back(Folder);
+    }
 
     int Entered = 0;
     bool Renamed = false;
+    TStringList NotRead;
 
   private:
     std::string FFrom, FTo;
@@ -222,7 +264,8 @@ TEST(ScanDirectory, RenamingTheTreeDuringTheScanLosesNothing) {
         GTEST_SKIP() << "no folder links on this system";
     TRenameDuringScan Observer(Tree.Path("r"), Tree.Path("r2"));
     TStringList List;
-    ScanDirectory(Tree.Path("r"), true, &List, "", "", true, &Observer);
+    ScanDirectory(Tree.Path("r"), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly,
+                  &Observer);
     EXPECT_TRUE(Observer.Renamed);
     EXPECT_LE(Observer.Entered, 100);
     EXPECT_EQ(RelativeSorted(List, Tree.Path("r")),
@@ -312,7 +355,8 @@ TEST(ScanDirectory, RenamingAClosedFolderDeepDownLosesOnlyWhatIsToldOf) {
     {
         TOpenFileLimit Limit(40);
         ASSERT_TRUE(Limit.Set());
-        ScanDirectory(Tree.Root(), true, &List, "", "", true, &Observer);
+        ScanDirectory(Tree.Root(), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly,
+                      &Observer);
     }
     ASSERT_TRUE(Observer.Renamed);
     if (Observer.NotRead.empty() && Observer.EnteredAfter == 0)
@@ -339,7 +383,7 @@ TEST(ScanDirectory, FolderTextHoldingANulAddsNothing) {
     for (const std::string& Text :
          {Tree.Root() + std::string(1, '\0'), Tree.Root() + std::string(1, '\0') + "/a"}) {
         TStringList List;
-        ScanDirectory(Text, true, &List, "", "", true);
+        ScanDirectory(Text, KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly);
         EXPECT_TRUE(List.empty());
     }
 }
@@ -358,8 +402,12 @@ class TStopAfter final : public TScanObserver {
         ListedSoFar.push_back(Listed);
     }
     bool StopRequested() const override { return Entered.size() >= FLimit; }
+    void FolderNotRead(const std::string& Folder, const std::string&) override {
+        NotRead.push_back(Folder);
+    }
 
     TStringList Entered;
+    TStringList NotRead;
     std::vector<std::size_t> ListedSoFar;
 
   private:
@@ -371,7 +419,8 @@ TEST_F(ScanOverFake, ObserverIsToldOfEveryFolderRead) {
     Fake.Folder("src/B");
     TStopAfter Observer(100);
     TStringList List;
-    ScanDirectory(P("src"), true, &List, "", "", true, &Observer);
+    ScanDirectory(P("src"), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly,
+                  &Observer);
     EXPECT_EQ(List, (TStringList{P("src/A/A1"), P("src/A"), P("src/B")}));
     const std::string D(1, PathDelim);
     EXPECT_EQ(Observer.Entered,
@@ -404,10 +453,12 @@ TEST_F(ScanOverFake, SinkIsHandedWhatAListWouldHold) {
         SCOPED_TRACE(Case.StopAfter);
         TStopAfter ToList(Case.StopAfter);
         TStringList List;
-        ScanDirectory(P("src"), true, &List, "", "", true, &ToList);
+        ScanDirectory(P("src"), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly,
+                      &ToList);
         TStopAfter ToSink(Case.StopAfter);
         TCollectingSink Sink;
-        ScanDirectory(P("src"), true, Sink, "", "", true, &ToSink);
+        ScanDirectory(P("src"), KRecursive, Sink, KAnyExtension, KAnyName, KDirectoriesOnly,
+                      &ToSink);
         EXPECT_EQ(Sink.Paths, Case.Expected);
         EXPECT_EQ(Sink.Paths, List);
         EXPECT_EQ(ToSink.Entered, ToList.Entered);
@@ -415,7 +466,7 @@ TEST_F(ScanOverFake, SinkIsHandedWhatAListWouldHold) {
         EXPECT_EQ(Fake.OpenEnumerations(), 0);
     }
     TCollectingSink Nothing;
-    ScanDirectory(P("missing"), true, Nothing, "", "", true);
+    ScanDirectory(P("missing"), KRecursive, Nothing, KAnyExtension, KAnyName, KDirectoriesOnly);
     EXPECT_TRUE(Nothing.Paths.empty());
 }
 
@@ -469,7 +520,8 @@ TEST(ScanDirectoryFaults, ObserverHearsOfEveryFolderThatCouldNotBeRead) {
         TFileSearchOverride Use(Fake);
         TNotReadFolders Observer;
         TStringList Heard;
-        ScanDirectory("r", true, &Heard, "", "", true, &Observer);
+        ScanDirectory("r", KRecursive, &Heard, KAnyExtension, KAnyName, KDirectoriesOnly,
+                      &Observer);
         EXPECT_EQ(Observer.Heard, Case.Heard);
         EXPECT_EQ(Heard, ScanFolders("r"));
     }
@@ -480,7 +532,8 @@ TEST_F(ScanOverFake, StopEndsTheScanAndClosesEveryEnumeration) {
     Fake.Folder("src/B");
     TStopAfter Observer(2);
     TStringList List{"kept"};
-    ScanDirectory(P("src"), true, &List, "", "", true, &Observer);
+    ScanDirectory(P("src"), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly,
+                  &Observer);
     EXPECT_EQ(List, TStringList{"kept"});
     EXPECT_EQ(Observer.Entered.size(), 2u);
     EXPECT_EQ(Fake.OpenEnumerations(), 0);

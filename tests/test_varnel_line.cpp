@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "RunProgram.h"
 #include "TempTree.h"
 
@@ -22,12 +26,15 @@ bool StartsWith(const std::string& Text, const std::string& Start) {
 }
 
 TEST(VarnelLine, HelpAndVersionGoToStandardOutput) {
-    const TProgramRun Help = Line({"--help"});
-    EXPECT_EQ(Help.Exit, 0);
-    EXPECT_TRUE(StartsWith(Help.Out, "Usage: varnel-line [--filter TEXT] [--list] FOLDER\n"))
-        << Help.Out;
-    EXPECT_NE(Help.Out.find("--version"), std::string::npos);
-    EXPECT_EQ(Help.Err, "");
+    for (const char* Option : {"--help", "-h"}) {
+        const TProgramRun Help = Line({Option});
+        EXPECT_EQ(Help.Exit, 0) << Option;
+        EXPECT_TRUE(StartsWith(Help.Out, "Usage: varnel-line [OPTION]... FOLDER\n")) << Help.Out;
+        for (const char* Named : {"--filter", "--having", "--prefix", "--max-length", "--list",
+                                  "-0, --null", "-h, --help", "--version"})
+            EXPECT_NE(Help.Out.find(Named), std::string::npos) << Named;
+        EXPECT_EQ(Help.Err, "") << Option;
+    }
 
     const TProgramRun Version = Line({"--version"});
     EXPECT_EQ(Version.Exit, 0);
@@ -57,7 +64,8 @@ TEST_P(VarnelLineUsage, PrintsReasonAndUsageAndExits64) {
     EXPECT_EQ(Run.Out, "");
     EXPECT_TRUE(StartsWith(Run.Err, "varnel-line: " + GetParam().Reason)) << Run.Err;
     // One line of reason, then the usage.
-    EXPECT_EQ(Run.Err.find('\n'), Run.Err.find("\nUsage: varnel-line [--filter TEXT]")) << Run.Err;
+    EXPECT_EQ(Run.Err.find('\n'), Run.Err.find("\nUsage: varnel-line [OPTION]... FOLDER"))
+        << Run.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,7 +79,40 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"CyrillicOption", {"--фильтр", "ROOT"}, "unknown option --фильтр"},
         TUsageCase{"FilterWithoutText", {"ROOT", "--filter"}, "--filter needs a text"},
         TUsageCase{"FilterTwice", {"--filter", "a", "--filter=b", "ROOT"}, "--filter given twice"},
-        TUsageCase{"TwoFolders", {"ROOT", "ROOT"}, "more than one folder: "}),
+        TUsageCase{"TwoFolders", {"ROOT", "ROOT"}, "more than one folder: "},
+        TUsageCase{"HavingWithoutMasks", {"ROOT", "--having"}, "--having needs a text"},
+        TUsageCase{
+            "HavingTwice", {"--having=*.pas", "--having", "*.inc", "ROOT"}, "--having given twice"},
+        TUsageCase{"PrefixWithoutText", {"ROOT", "--prefix"}, "--prefix needs a text"},
+        TUsageCase{
+            "MaxLengthWithoutNumber", {"ROOT", "--max-length"}, "--max-length needs a number"},
+        TUsageCase{"MaxLengthNotANumber",
+                   {"--max-length", "8k", "ROOT"},
+                   "--max-length needs a whole number of UTF-16 code units, not '8k'"},
+        TUsageCase{"MaxLengthNegative",
+                   {"--max-length=-1", "ROOT"},
+                   "--max-length needs a whole number of UTF-16 code units, not '-1'"},
+        TUsageCase{"MaxLengthTooLarge",
+                   {"--max-length=99999999999999999999999", "ROOT"},
+                   "--max-length needs a whole number of UTF-16 code units, not "},
+        TUsageCase{"NullWithoutList", {"-0", "ROOT"}, "--null works with --list only"},
+        TUsageCase{"MaxLengthWithList",
+                   {"--list", "--max-length=10", "ROOT"},
+                   "--max-length holds the line, which --list does not print"},
+        // A prefix that cannot start an entry of the line is refused before any scan.
+        TUsageCase{
+            "PrefixWithSemicolon",
+            {"--prefix", "$(A);x", "ROOT"},
+            "the prefix $(A);x holds a ';', which would split every entry of the line in two"},
+        TUsageCase{"PrefixWithBlankAtItsStart",
+                   {"--prefix= $(A)", "ROOT"},
+                   "the prefix \\x20$(A) begins or ends with a blank, which the IDE trims from "
+                   "every entry"},
+        TUsageCase{"PrefixWithATab",
+                   {"--prefix=$(A)\t", "ROOT"},
+                   "the prefix $(A)\\x09 holds a control character"},
+        TUsageCase{
+            "FilterNamedByAPrefixOfItsName", {"--filt", "x", "ROOT"}, "unknown option --filt"}),
     [](const ::testing::TestParamInfo<TUsageCase>& Info) { return Info.param.Title; });
 
 TEST(VarnelLine, NotAFolderIsOneLineOnStandardErrorAndExit2) {
@@ -125,10 +166,120 @@ TEST_F(VarnelLineOnTree, PrintsTheLineOrTheList) {
     }
 }
 
+// --having keeps the folders that directly hold a matching file (any case); --prefix
+// writes its text in place of the folder in the line, while the list keeps the paths.
+TEST_F(VarnelLineOnTree, MasksKeepFoldersWithUnitsAndAPrefixReplacesTheFolder) {
+    Tree.File("proj/Lib/Sub/Unit1.PAS");
+    Tree.File("proj/Lib/defs.inc");
+    Tree.File("proj/Lib/Sub/Deep/readme.txt");
+    Tree.File("proj/unit.pas.bak");
+    const std::string Root = P("proj");
+    const std::string D(1, PathDelim);
+    const TProgramRun Masked = Line({"--having", "*.pas;*.inc", Root});
+    EXPECT_EQ(Masked.Exit, 0) << Masked.Err;
+    EXPECT_EQ(Masked.Out, P("proj/Lib/Sub") + ";" + P("proj/Lib") + ";\n");
+    EXPECT_EQ(Masked.Err, "");
+
+    const TProgramRun Prefixed = Line({"--having=*.pas,*.inc", "--prefix=$(ACME)", Root});
+    EXPECT_EQ(Prefixed.Exit, 0) << Prefixed.Err;
+    EXPECT_EQ(Prefixed.Out, "$(ACME)" + D + "Lib" + D + "Sub;$(ACME)" + D + "Lib;\n");
+
+    const TProgramRun Listed = Line({"--list", "--prefix", "$(ACME)", "--filter", ".svn", Root});
+    EXPECT_EQ(Listed.Exit, 0) << Listed.Err;
+    EXPECT_EQ(Listed.Out,
+              P("proj/Lib/Sub/Deep") + "\n" + P("proj/Lib/Sub") + "\n" + P("proj/Lib") + "\n");
+}
+
 TEST_F(VarnelLineOnTree, NoFilterListsHiddenFoldersToo) {
     const TProgramRun Run = Line({P("proj/Lib/Sub/.svn")});
     EXPECT_EQ(Run.Exit, 0);
     EXPECT_EQ(Run.Out, P("proj/Lib/Sub/.svn/text-base") + ";\n");
+}
+
+// The folders of a tree whose line is exactly Units UTF-16 code units long: folders
+// directly below Top, each adding its path and a ';'. Counted here by hand: the tree's
+// path is ASCII, each name ASCII apart from, with Wide, one character outside the BMP
+// (four bytes, two code units) in the first name.
+class TLineOfLength {
+  public:
+    TLineOfLength(const TTempTree& Tree, std::size_t Units, bool Wide) : Top(Tree.Path("top")) {
+        Tree.Folder("top");
+        const std::size_t PerFolder = Top.size() + 2;  // the delimiter and the ';'
+        std::size_t Left = Units;
+        for (std::size_t I = 0; Left > 0; ++I) {
+            std::size_t Name = 200;
+            if (Left - PerFolder <= 240)
+                Name = Left - PerFolder;  // the last one
+            else if (Left - PerFolder - Name < PerFolder + 8)
+                Name = 100;
+            std::string Text = std::to_string(10000 + I);    // five ASCII characters
+            if (Wide && I == 0) Text += "\xF0\x9F\x93\x81";  // U+1F4C1, two code units
+            Text += std::string(Name - (Wide && I == 0 ? 7 : 5), 'x');
+            Tree.Folder("top/" + Text);
+            Left -= PerFolder + Name;
+        }
+    }
+    std::string Top;
+};
+
+std::string LengthWarning(std::size_t Units) {
+    return "varnel-line: warning: the line is " + std::to_string(Units) +
+           " UTF-16 code units long as the build sees it; MSBuild fails on command lines "
+           "longer than 32000\n";
+}
+
+std::string TooLong(std::size_t Units, std::size_t Max) {
+    return "varnel-line: the line is " + std::to_string(Units) +
+           " UTF-16 code units long as the build sees it, longer than --max-length " +
+           std::to_string(Max) + "; nothing printed\n";
+}
+
+// The length is held against the limits at their exact edges, counted in UTF-16 code
+// units as Windows counts them, and as the build sees the line: with a prefix, the
+// length once the prefix is the folder again.
+TEST(VarnelLine, TheLineIsHeldAgainstTheLimitsAtTheirEdges) {
+    struct TCase {
+        std::size_t Units;
+        std::size_t Max;  // for --max-length
+    };
+    const TCase Cases[] = {{8191, 8191}, {8192, 8191}, {32000, 32000}, {32001, 32000}};
+    for (const bool Wide : {false, true}) {
+        for (const TCase& Case : Cases) {
+            for (const std::string Prefix : {"", "$(ACME)"}) {
+                SCOPED_TRACE(std::to_string(Case.Units) + (Wide ? " wide" : "") + " prefix " +
+                             Prefix);
+                TTempTree Tree;
+                const TLineOfLength Made(Tree, Case.Units, Wide);
+                std::vector<std::string> Args = {Made.Top};
+                if (!Prefix.empty()) Args.insert(Args.begin(), {"--prefix", Prefix});
+                const TProgramRun Plain = Line(Args);
+                EXPECT_EQ(Plain.Exit, 0);
+                EXPECT_EQ(Plain.Err, Case.Units > 32000 ? LengthWarning(Case.Units) : "");
+                // What was printed: the folders, each with its ';', and a line break.
+                const std::size_t Entries =
+                    static_cast<std::size_t>(std::count(Plain.Out.begin(), Plain.Out.end(), ';'));
+                const std::string Start = Prefix.empty() ? Made.Top : Prefix;
+                EXPECT_EQ(Plain.Out.compare(0, Start.size(), Start), 0) << Plain.Out.substr(0, 80);
+                if (Prefix.empty())
+                    EXPECT_EQ(Plain.Out.size(), Case.Units + (Wide ? 2 : 0) + 1);
+                else
+                    EXPECT_EQ(Plain.Out.size(), Case.Units + (Wide ? 2 : 0) + 1 -
+                                                    Entries * (Made.Top.size() - Prefix.size()));
+
+                Args.insert(Args.begin(), "--max-length=" + std::to_string(Case.Max));
+                const TProgramRun Held = Line(Args);
+                if (Case.Units <= Case.Max) {
+                    EXPECT_EQ(Held.Exit, 0);
+                    EXPECT_EQ(Held.Out, Plain.Out);
+                    EXPECT_EQ(Held.Err, "");
+                } else {
+                    EXPECT_EQ(Held.Exit, 3);
+                    EXPECT_EQ(Held.Out, "");
+                    EXPECT_EQ(Held.Err, TooLong(Case.Units, Case.Max));
+                }
+            }
+        }
+    }
 }
 
 #ifndef _WIN32
@@ -147,6 +298,73 @@ TEST(VarnelLine, NameThatIsNotUtf8StaysOutOfTheLineOnly) {
     EXPECT_EQ(List.Exit, 0);
     EXPECT_EQ(List.Out, Odd + "\n");
     EXPECT_EQ(List.Err, "");
+}
+
+// Every odd name through varnel-line: a folder whose entry in the line would name
+// another folder is kept out of it and named on standard error, escaped (control
+// characters and a blank at an end as \xHH), with the reason, and the exit status stays
+// 0; the folder below it is walked, and kept in the line when its own entry survives.
+// --list shows each folder on one line (a line break escaped); -0 gives the bytes exactly.
+TEST(VarnelLine, OddNamesAreKeptOutOfTheLineAndNamed) {
+    struct TCase {
+        const char* Name;
+        std::string Shown;   // the name as standard error and --list show it
+        const char* Reason;  // why it is out of the line; empty when it is in
+        bool InnerInLine;    // whether Name/in goes into the line
+    };
+    const TCase Cases[] = {
+        {"a;b", "a;b", "the path holds a ';', which splits the entry in two", false},
+        {"end ", "end\\x20", "the path begins or ends with a blank, which the IDE trims", true},
+        {" lead", " lead", "", true},
+        {"tab\there", "tab\\x09here", "the path holds a control character", false},
+        {"x\ny", "x\\x0Ay", "the path holds a control character", false},
+        {"$(X)", "$(X)", "the path holds '$(', which the IDE reads as a variable", false},
+        {"a b", "a b", "", true},
+        {"a.b", "a.b", "", true},
+        {"...", "...", "", true},
+        {"a.", "a.", "", true},
+        {"CON", "CON", "", true},
+        {"Папка", "Папка", "", true},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Shown);
+        TTempTree Tree;
+        Tree.Folder(std::string("top/") + Case.Name + "/in");
+        const std::string Top = Tree.Path("top");
+        const std::string Odd = Top + "/" + Case.Name;
+        const std::string Inner = Odd + "/in";
+        const bool Out = *Case.Reason != '\0';
+        // The name shown escaped: where it is, with the path's own bytes around it.
+        const std::string ShownOdd = Top + "/" + Case.Shown;
+        const std::string ShownInner =
+            Top + "/" + (Case.Shown == "end\\x20" ? std::string("end ") : Case.Shown) + "/in";
+
+        const TProgramRun Run = Line({Top});
+        EXPECT_EQ(Run.Exit, 0);
+        std::string Expected = Case.InnerInLine ? Inner + ";" : "";
+        if (!Out) Expected += Odd + ";";
+        EXPECT_EQ(Run.Out, Expected + "\n");
+        std::string Err;
+        if (!Case.InnerInLine)
+            Err += "varnel-line: left out of the line, " + std::string(Case.Reason) + ": " +
+                   ShownInner + "\n";
+        if (Out)
+            Err += "varnel-line: left out of the line, " + std::string(Case.Reason) + ": " +
+                   ShownOdd + "\n";
+        EXPECT_EQ(Run.Err, Err);
+
+        const TProgramRun List = Line({"--list", Top});
+        EXPECT_EQ(List.Exit, 0);
+        const bool Breaks = std::string(Case.Name).find('\n') != std::string::npos;
+        EXPECT_EQ(List.Out,
+                  Breaks ? ShownInner + "\n" + ShownOdd + "\n" : Inner + "\n" + Odd + "\n");
+        EXPECT_EQ(List.Err, "");
+
+        const TProgramRun Null = Line({"--list", "-0", Top});
+        EXPECT_EQ(Null.Exit, 0);
+        EXPECT_EQ(Null.Out, Inner + '\0' + Odd + '\0');
+        EXPECT_EQ(Null.Err, "");
+    }
 }
 
 // The folders of a tree made unreadable for the test's time: their mode is set to Mode
@@ -240,6 +458,15 @@ TEST(VarnelLine, NamesEveryFolderItCouldNotReadAndExits1) {
          P("wc/.svn/locked") + ";" + P("wc/.svn") + ";\n",
          "varnel-line: cannot read " + P("wc/.svn/locked/") + Denied},
         {"UnreadableButFilteredOut", {"--filter", ".svn", P("wc")}, 0, "\n", ""},
+        // Too long as well: nothing is printed, and that is what the status says.
+        {"UnreadableAndTooLong",
+         {"--max-length", "10", P("top")},
+         3,
+         "",
+         "varnel-line: cannot read " + P("top/a/locked/") + Denied + "varnel-line: the line is " +
+             std::to_string(P("top/a/locked").size() + P("top/a").size() + 2) +
+             " UTF-16 code units long as the build sees it, longer than --max-length 10; "
+             "nothing printed\n"},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Title);

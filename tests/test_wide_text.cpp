@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FullScanResults.h"
+#include "LineEntry.h"
 #include "ScanCommand.h"
 #include "Utf8Text.h"
 #include "WideText.h"
@@ -100,9 +101,9 @@ TEST(WideNames, UnpairedSurrogatesAreShownApartAndKeptOutOfTheLine) {
     const std::string OtherHigh = WideToText(W({'s', 'r', 'c', 0xD801}));
     const std::string Low = WideToText(W({'s', 'r', 'c', 0xDC00}));
     const std::string Replaced = WideToText(W({'s', 'r', 'c', 0xFFFD}));
-    EXPECT_EQ(EscapeNonUtf8(High), "src\\xED\\xA0\\x80");
-    const std::string Shown[] = {EscapeNonUtf8(High), EscapeNonUtf8(OtherHigh), EscapeNonUtf8(Low),
-                                 EscapeNonUtf8(Replaced)};
+    EXPECT_EQ(ShownPath(High), "src\\xED\\xA0\\x80");
+    const std::string Shown[] = {ShownPath(High), ShownPath(OtherHigh), ShownPath(Low),
+                                 ShownPath(Replaced)};
     for (std::size_t I = 0; I < std::size(Shown); ++I)
         for (std::size_t J = I + 1; J < std::size(Shown); ++J) EXPECT_NE(Shown[I], Shown[J]);
 

@@ -120,6 +120,25 @@ TEST(SystemPathOf, RelativePathsAreMadeAbsoluteFirst) {
     ::SetCurrentDirectoryW(Previous);
 }
 
+// A bare drive ("C:") and a drive-relative path ("C:src") name the drive's current
+// folder and a folder below it, for the check and for the scan alike: the listed paths
+// begin as typed.
+TEST(WindowsNames, ADriveAloneIsItsCurrentFolder) {
+    TTempTree Tree;
+    Tree.Folder("src/lib");
+    wchar_t Previous[MAX_PATH * 4];
+    ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH * 4, Previous), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryW(Wide(Tree.Root()).c_str()));
+    const std::string Drive = Tree.Root().substr(0, 2);
+    ASSERT_EQ(Drive[1], ':');
+    EXPECT_TRUE(DirectoryExists(Drive));
+    EXPECT_EQ(RunScanCommand(Drive, "").Lines, Drive + "src\\lib\n" + Drive + "src");
+    EXPECT_TRUE(DirectoryExists(Drive + "src"));
+    EXPECT_EQ(RunScanCommand(Drive + "src", "").Lines, Drive + "src\\lib");
+    EXPECT_FALSE(DirectoryExists(Drive + "missing"));
+    ::SetCurrentDirectoryW(Previous);
+}
+
 // Names that Win32's rules would change, and a name with no UTF-8 form, each listed with
 // its own folders: every folder is opened by its parent's system path and its name as
 // the listing gave it.
@@ -140,7 +159,12 @@ TEST(WindowsNames, EveryFolderIsOpenedByItsOwnName) {
               "C:\\fake\\a\\in-a\nC:\\fake\\a\nC:\\fake\\a.\\in-a-dot\nC:\\fake\\a.\n"
               "C:\\fake\\b \\in-b-space\nC:\\fake\\b \nC:\\fake\\b\nC:\\fake\\" +
                   S + "\\in-s\nC:\\fake\\" + S + "\nC:\\fake\\...");
-    EXPECT_EQ(Results.NotInLine, (TStringList{"C:\\fake\\" + S + "\\in-s", "C:\\fake\\" + S}));
+    // Listed all the same; out of the line each one whose entry Windows would read as
+    // another folder: a dot that ends a segment or the path, a blank that ends the path,
+    // dots that end it ("..." reads as C:\fake), and the name with no UTF-8 form.
+    EXPECT_EQ(Results.NotInLine,
+              (TStringList{"C:\\fake\\a.\\in-a-dot", "C:\\fake\\a.", "C:\\fake\\b ",
+                           "C:\\fake\\" + S + "\\in-s", "C:\\fake\\" + S, "C:\\fake\\..."}));
     EXPECT_EQ(Sorted(System.Record.Patterns),
               Sorted({Root + L"*.*", Root + L"a\\*", Root + L"a\\in-a\\*", Root + L"a.\\*",
                       Root + L"a.\\in-a-dot\\*", Root + L"b \\*", Root + L"b \\in-b-space\\*",
@@ -175,10 +199,10 @@ TEST(WindowsNames, FolderPathWithDelimiterDropsWhatWindowsDrops) {
         {"C:\\src\\b.", "C:\\src\\b\\"},
         {"C:\\src\\b . .", "C:\\src\\b\\"},
         {"C:\\src\\b \\", "C:\\src\\b \\"},
-        {"C:\\src\\..", "C:\\src\\..\\"},
-        {"C:\\src\\.", "C:\\src\\.\\"},
+        {"C:\\src\\..", "C:\\"},
+        {"C:\\src\\.", "C:\\src\\"},
         {"C:..", "C:..\\"},
-        {"src/b /", "src/b /\\"},
+        {"src/b /", "src/b /"},
         {"src/b. ", "src/b\\"},
         {"\\\\?\\C:\\b.", "\\\\?\\C:\\b.\\"},
         {".x.", ".x\\"},
@@ -303,7 +327,72 @@ TEST(WindowsNames, TypedFolderWithTrailingDotsOrSpaces) {
     EXPECT_EQ(Line.Out, B + "\\in-b;\n");
     const TProgramRun Missing = RunProgram(VarnelLineProgram(), {Tree.Path("c ")});
     EXPECT_EQ(Missing.Exit, 2);
-    EXPECT_EQ(Missing.Err, "varnel-line: no such folder: " + Tree.Path("c ") + "\n");
+    // The message names the folder that was looked for.
+    EXPECT_EQ(Missing.Err, "varnel-line: no such folder: " + Tree.Path("c") + "\n");
+    // Explorer's "Copy as path" wraps it in quotes; a "/" at its end gets no "\" after it.
+    const TProgramRun CopiedAsPath = RunProgram(VarnelLineProgram(), {"\"" + B + "\""});
+    EXPECT_EQ(CopiedAsPath.Exit, 0) << CopiedAsPath.Err;
+    EXPECT_EQ(CopiedAsPath.Out, B + "\\in-b;\n");
+    const TProgramRun Slash = RunProgram(VarnelLineProgram(), {B + "/"});
+    EXPECT_EQ(Slash.Exit, 0) << Slash.Err;
+    EXPECT_EQ(Slash.Out, B + "/in-b;\n");
+}
+
+// The names Windows' reading of a plain path would change, through varnel-line: each is
+// listed, kept out of the line when its entry would name another folder, and named on
+// standard error, escaped (a blank at the end as \x20, the backslashes then doubled).
+// Wine does not drop a dot inside a path, so what is checked here is the rule, on names
+// Wine's file system holds.
+TEST(WindowsNames, NamesWindowsWouldChangeStayOutOfTheLine) {
+    const std::string EndsInDotOrBlank = "the path ends in a dot or a blank, which Windows drops";
+    const std::string EndsInBlank = "the path begins or ends with a blank, which the IDE trims";
+    const std::string DotInside = "a part of the path ends in a single dot, which Windows drops";
+    const std::string Device = "a part of the path names a Windows device";
+    struct TCase {
+        const char* Name;
+        std::string OddReason;    // why Top\Name is out of the line
+        std::string InnerReason;  // why Top\Name\in is out; empty when it is in
+        bool Escaped;             // whether the name shows escaped
+        const char* Shown;
+    };
+    const TCase Cases[] = {
+        {"a.", EndsInDotOrBlank, DotInside, false, "a."},
+        {"b ", EndsInBlank, "", true, "b\\x20"},
+        {"c. ", EndsInBlank, "", true, "c.\\x20"},
+        {"CON", Device, Device, false, "CON"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Shown);
+        TTempTree Tree;
+        TExactFolders Made(Tree.Root());
+        ASSERT_TRUE(Made.Folder("top"));
+        ASSERT_TRUE(Made.Folder(std::string("top/") + Case.Name));
+        ASSERT_TRUE(Made.Folder(std::string("top/") + Case.Name + "/in"));
+        const std::string Top = Tree.Path("top");
+        const std::string Odd = Top + "\\" + Case.Name;
+        const std::string Inner = Odd + "\\in";
+        const auto Doubled = [](std::string Text) {
+            for (std::size_t At = 0; (At = Text.find('\\', At)) != std::string::npos; At += 2)
+                Text.insert(At, 1, '\\');
+            return Text;
+        };
+        const std::string ShownOdd =
+            Case.Escaped ? Doubled(Top) + "\\\\" + Case.Shown : Top + "\\" + Case.Shown;
+
+        const TProgramRun Run = RunProgram(VarnelLineProgram(), {Top});
+        EXPECT_EQ(Run.Exit, 0);
+        EXPECT_EQ(Run.Out, (Case.InnerReason.empty() ? Inner + ";" : std::string()) + "\n");
+        std::string Err;
+        if (!Case.InnerReason.empty())
+            Err += "varnel-line: left out of the line, " + Case.InnerReason + ": " + Inner + "\n";
+        Err += "varnel-line: left out of the line, " + Case.OddReason + ": " + ShownOdd + "\n";
+        EXPECT_EQ(Run.Err, Err);
+
+        const TProgramRun List = RunProgram(VarnelLineProgram(), {"--list", Top});
+        EXPECT_EQ(List.Exit, 0);
+        EXPECT_EQ(List.Out, Inner + "\n" + Odd + "\n");
+        EXPECT_EQ(List.Err, "");
+    }
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ void PrintTo(const TTypedCase& Case, std::ostream* Out) {
 
 class TypedFolder : public ::testing::TestWithParam<TTypedCase> {};
 
-// Only a missing final "\" is added to the typed folder; nothing else is rewritten.
+// Only a missing final delimiter is added to the typed folder ("\" and "/" both end it);
+// nothing else is rewritten.
 TEST_P(TypedFolder, LineKeepsTheTypedFormAndBackslashesBelowIt) {
     TTempTree Tree;
     Tree.Folder("src/lib/sub");
@@ -137,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const std::string& S) { return S + "\\\\"; }},
                       TTypedCase{"ForwardSlashes", [](const std::string& S) { return Forward(S); },
                                  [](const std::string& S) { return Forward(S) + "\\"; }},
-                      TTypedCase{"TrailingForwardSlashGetsABackslash",
+                      TTypedCase{"TrailingForwardSlashGetsNoSecondDelimiter",
                                  [](const std::string& S) { return Forward(S) + "/"; },
-                                 [](const std::string& S) { return Forward(S) + "/\\"; }}),
+                                 [](const std::string& S) { return Forward(S) + "/"; }}),
     [](const ::testing::TestParamInfo<TTypedCase>& Info) { return Info.param.Title; });
 
 }  // namespace

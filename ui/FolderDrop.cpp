@@ -12,8 +12,10 @@ QString NativePath(const QUrl& Url) {
     return QDir::toNativeSeparators(Url.toLocalFile());
 }
 
-// The folder a drop names, in the platform's form; empty when it names none. Explorer
-// offers a list of files alone; Linux file managers add the URLs as text too.
+// The path of the first local file or folder a drop names, in the platform's form; empty
+// when it names none. A file is taken too: a scan of it shows the notice of a missing
+// folder. Explorer offers a list of files alone; Linux file managers add the URLs as text
+// too.
 QString DroppedPath(const QMimeData* Data) {
     if (!Data) return {};
     if (Data->hasUrls()) {

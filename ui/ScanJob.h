@@ -50,6 +50,9 @@ class TScanJob final : private TScanObserver {
     void Build();
     void FolderEntered(const std::string& Folder, std::size_t Listed) override;
     bool StopRequested() const override { return FStop.load(std::memory_order_relaxed); }
+    // The command's results note every folder not read (TScanTexts::Notes): nothing more
+    // is needed while the scan runs.
+    void FolderNotRead(const std::string&, const std::string&) override {}
 
     const std::string FFolder;
     const std::string FFilterText;

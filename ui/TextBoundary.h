@@ -4,6 +4,7 @@
 #include <QString>
 #include <string>
 
+#include "LineEntry.h"
 #include "TextPieces.h"
 #include "Utf8Text.h"
 #include "WideText.h"
@@ -53,7 +54,7 @@ inline QString ListFromText(const std::string& Lines) {
         if (IsUtf8(Line)) {
             Shown += Line;
         } else {
-            Shown += EscapeNonUtf8(Line);
+            Shown += ShownPath(Line);
             Shown += NotInLineNotice;
         }
         if (End == Lines.size()) break;

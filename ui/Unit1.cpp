@@ -149,7 +149,7 @@ void TMainForm::ScanButtonClick() {
         StopScan();
         return;
     }
-    const std::string Folder = ToText(FolderEdit->text());
+    const std::string Folder = TypedFolder(ToText(FolderEdit->text()));
     if (!CheckFolder(Folder)) {
         TDisabledWhileAlive Disabled(ScanButton);
         Shake();

@@ -13,6 +13,8 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "WinVer.nsh"
 !include "${BUILD}/version.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Varnel"
@@ -54,6 +56,19 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MIT l
 
 LangString ShortcutComment ${LANG_ENGLISH} "Every folder below a source folder in one library-path line"
 LangString ShortcutComment ${LANG_RUSSIAN} "Все папки с исходниками в одну строку для Library path"
+
+LangString OlderWindows ${LANG_ENGLISH} "Varnel needs Windows 10, version 1809 or later, or Windows 11. This Windows is older, so Varnel cannot run here; nothing has been installed."
+LangString OlderWindows ${LANG_RUSSIAN} "Для Varnel нужна Windows 10 версии 1809 или новее либо Windows 11. Эта Windows старше, и Varnel на ней не запустится; ничего не установлено."
+
+; Qt 6.4, which the program is built on, runs on Windows 10 from version 1809 (build
+; 17763) and on Windows 11: an older system gets told so instead of a program that does
+; not start. A silent install ends with status 2, the status of an aborted install.
+Function .onInit
+  ${IfNot} ${AtLeastBuild} 17763
+    MessageBox MB_OK|MB_ICONSTOP "$(OlderWindows)" /SD IDOK
+    Abort
+  ${EndIf}
+FunctionEnd
 
 Section
   SetShellVarContext current

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs Varnel-setup.exe silently under Wine, in a Wine prefix and on an X server of
-# its own, and checks what a Windows user gets: the files in the user's programs folder,
-# the Start-menu shortcut, the entry under installed apps, and Varnel.exe from there
-# showing its window. Then the silent uninstall must leave nothing behind: no file, no
+# its own, and checks what a Windows user gets: a refusal on a Windows older than 10
+# version 1809, the files in the user's programs folder, the Start-menu shortcut, the
+# entry under installed apps, and Varnel.exe from there (drive C:, as installed) showing
+# its window. Then the silent uninstall must leave nothing behind: no file, no
 # shortcut, no registry entry.
 # Usage: installer_check.sh SETUP.EXE FOLDER VERSION
 #   FOLDER is the Windows folder the installer was made from; VERSION the project's.
@@ -49,6 +50,23 @@ drive_files() {
     -type f -print | sort)
 }
 drive_files >"$scratch/before"
+
+# An older Windows than the program runs on is refused: Windows 8.1 and 7 (Wine's own
+# version switch) end the install with status 2, before anything is written.
+windows_version() {
+  wine winecfg -v "$1" >/dev/null 2>&1 || fail "winecfg cannot switch to $1"
+  wineserver -w
+}
+for older in win81 win7; do
+  windows_version "$older"
+  status=0
+  wine "$setup" /S || status=$?
+  wineserver -w
+  [ "$status" -eq 2 ] || fail "on $older Varnel-setup.exe /S ended with status $status, not 2"
+  [ ! -e "$installed" ] || fail "on $older the installer wrote $installed"
+  echo "refused on $older (status 2), nothing installed"
+done
+windows_version win10
 
 status=0
 wine "$setup" /S || status=$?

@@ -1,0 +1,276 @@
+// What the file masks cost and what they save. First the cost: the Scan command with
+// masks against the plain command on a tree with 40 files in every folder, half the
+// folders holding one unit made last (so that, where the file system lists in the order
+// of making, it comes last) and half holding none (every name is matched). Then what
+// they save: the line's length on a tree shaped like a shelf of installed components
+// (sources, packages per IDE version, documentation, samples, the IDE's backup folders),
+// plain, with masks, and with masks and the prefix $(ACME).
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "CountArgument.h"
+#include "Interrupt.h"
+#include "LineLength.h"
+#include "ScanCommand.h"
+#include "TempFolder.h"
+#include "TreeMaker.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr const char* KMasks = "*.pas,*.inc,*.dfm,*.fmx,*.res,*.dcu";
+constexpr int KFilesPerFolder = 40;
+
+void MakeFolder(const std::string& Path) {
+    if (::mkdir(Path.c_str(), 0755) != 0 && errno != EEXIST)
+        throw std::system_error(errno, std::generic_category(), "mkdir " + Path);
+}
+
+void MakeFile(const std::string& Path) {
+    const int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (Fd < 0) throw std::system_error(errno, std::generic_category(), "create " + Path);
+    ::close(Fd);
+}
+
+// ---- the cost -------------------------------------------------------------------------
+
+// Creates the folders of a source-like tree of Count folders, each with 39 other files
+// and, in every other folder, a unit made last.
+void MakeCostTree(const std::string& Root, std::size_t Count) {
+    const TTreePlan Plan = PlanSourceTree(Count);
+    std::vector<std::string> Paths;
+    Paths.reserve(Plan.Folders.size());
+    for (std::size_t I = 0; I < Plan.Folders.size(); ++I) {
+        ThrowIfInterrupted();
+        const TPlannedFolder& Folder = Plan.Folders[I];
+        Paths.push_back((Folder.Parent == kTreeRoot ? Root : Paths[Folder.Parent]) + "/" +
+                        Folder.Name);
+        MakeFolder(Paths.back());
+        for (int N = 1; N < KFilesPerFolder; ++N)
+            MakeFile(Paths.back() + "/notes" + std::to_string(N) + ".txt");
+        if (I % 2 == 0) MakeFile(Paths.back() + "/Unit" + std::to_string(I) + ".pas");
+    }
+}
+
+// Where the file system lists a folder's unit among its 40 entries, on average (1 = first).
+double AverageUnitPlace(const std::string& Root) {
+    std::vector<std::string> Folders{Root};
+    double Sum = 0;
+    std::size_t Units = 0;
+    while (!Folders.empty()) {
+        const std::string Folder = Folders.back();
+        Folders.pop_back();
+        DIR* Dir = ::opendir(Folder.c_str());
+        if (!Dir) continue;
+        int Place = 0;
+        while (const dirent* Entry = ::readdir(Dir)) {
+            const std::string Name = Entry->d_name;
+            if (Name == "." || Name == "..") continue;
+            if (Entry->d_type == DT_DIR) {
+                Folders.push_back(Folder + "/" + Name);
+                continue;
+            }
+            ++Place;
+            if (Name.size() > 4 && Name.compare(Name.size() - 4, 4, ".pas") == 0) {
+                Sum += Place;
+                ++Units;
+            }
+        }
+        ::closedir(Dir);
+    }
+    return Units ? Sum / static_cast<double>(Units) : 0;
+}
+
+double Milliseconds(const std::string& Root, const TScanOptions& Options, std::size_t& Listed) {
+    const auto Start = TClock::now();
+    const TScanResults Results = RunScanCommand(Root, Options);
+    const double Elapsed = std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
+    Listed = Results.Lines.empty()
+                 ? 0
+                 : 1 + std::count(Results.Lines.begin(), Results.Lines.end(), '\n');
+    return Elapsed;
+}
+
+double Median(std::vector<double> Samples) {
+    std::sort(Samples.begin(), Samples.end());
+    return Samples[Samples.size() / 2];
+}
+
+void ReportCost(std::size_t Count, std::size_t Runs) {
+    TTempFolder Temp("varnel-bench-masks-");
+    std::printf("The masks' cost: %zu folders, %d files in each, a unit in every other one\n",
+                Count, KFilesPerFolder);
+    MakeCostTree(Temp.Path(), Count);
+    std::printf("  a unit's place among its folder's %d files, as listed: %.1f on average\n",
+                KFilesPerFolder, AverageUnitPlace(Temp.Path()));
+    TScanOptions Plain;
+    TScanOptions Masked;
+    Masked.Masks = KMasks;
+    std::size_t PlainListed = 0;
+    std::size_t MaskedListed = 0;
+    Milliseconds(Temp.Path(), Plain, PlainListed);  // warm the caches
+    Milliseconds(Temp.Path(), Masked, MaskedListed);
+    std::vector<double> PlainTimes;
+    std::vector<double> MaskedTimes;
+    for (std::size_t Run = 0; Run < Runs; ++Run) {
+        ThrowIfInterrupted();
+        PlainTimes.push_back(Milliseconds(Temp.Path(), Plain, PlainListed));
+        MaskedTimes.push_back(Milliseconds(Temp.Path(), Masked, MaskedListed));
+    }
+    const double PlainMedian = Median(PlainTimes);
+    const double MaskedMedian = Median(MaskedTimes);
+    std::printf("  plain scan           %8.1f ms  (median of %zu)  %zu folders listed\n",
+                PlainMedian, Runs, PlainListed);
+    std::printf("  with masks %-9s %8.1f ms  (median of %zu)  %zu folders listed\n", "",
+                MaskedMedian, Runs, MaskedListed);
+    std::printf("  masks / plain: %.2fx  (goal: at most 1.10x)\n", MaskedMedian / PlainMedian);
+    std::printf("  masks: %s\n\n", KMasks);
+}
+
+// ---- the line's length ----------------------------------------------------------------
+
+class TComponentShelf {
+  public:
+    explicit TComponentShelf(std::string Root) : FRoot(std::move(Root)) {}
+
+    void Make() {
+        const char* const Products[] = {"AcmeGrid", "AcmeCharts",  "AcmeReports", "AcmeNet",
+                                        "AcmeDB",   "AcmeEditors", "AcmeCrypto",  "AcmePDF",
+                                        "AcmeMaps", "AcmeSync"};
+        const char* const Modules[] = {"Core",   "Data",    "Design",  "Export", "Import",
+                                       "Print",  "Styles",  "Skins",   "Server", "Client",
+                                       "Common", "Effects", "Filters", "Themes"};
+        const char* const Versions[] = {"D10.1", "D10.2", "D10.3", "D10.4",
+                                        "D11",   "D12",   "XE7",   "XE8"};
+        const char* const Topics[] = {"Overview", "Classes", "Methods",  "Properties",
+                                      "Events",   "Howto",   "Examples", "Types"};
+        for (const char* Product : Products) {
+            const std::string Base = Folder(FRoot, Product);
+            // Sources: a folder per module, with folders per platform and the IDE's backups.
+            const std::string Source = Folder(Base, "Source");
+            for (const char* Module : Modules) {
+                const std::string M = Folder(Source, Module);
+                Units(M, Module, 6);
+                Backups(M);
+                for (const char* Platform : {"Win", "Posix", "FMX"}) {
+                    const std::string P = Folder(M, Platform);
+                    Units(P, std::string(Module) + Platform, 3);
+                    Backups(P);
+                }
+            }
+            // Packages: a folder per IDE version with its project files and build output.
+            const std::string Packages = Folder(Base, "Packages");
+            for (const char* Version : Versions) {
+                const std::string V = Folder(Packages, Version);
+                File(V, std::string(Product) + ".dpk");
+                File(V, std::string(Product) + ".dproj");
+                for (const char* Platform : {"Win32", "Win64"})
+                    for (const char* Config : {"Release", "Debug"})
+                        File(Folder(Folder(V, Platform), Config), "build.log");
+                Backups(V);
+            }
+            // Documentation, pictures and samples.
+            const std::string Doc = Folder(Folder(Base, "Doc"), "html");
+            for (const char* Topic : Topics) {
+                const std::string T = Folder(Doc, Topic);
+                for (int Page = 0; Page < 6; ++Page)
+                    File(Folder(T, "page" + std::to_string(Page)), "index.html");
+                File(Folder(T, "images"), "figure.png");
+            }
+            for (const char* Size : {"16", "24", "32", "48", "64"})
+                File(Folder(Folder(Base, "Images"), Size), "icon.png");
+            const std::string Samples = Folder(Base, "Samples");
+            for (int Sample = 0; Sample < 14; ++Sample) {
+                const std::string S = Folder(Samples, "Demo" + std::to_string(Sample));
+                File(S, "Demo.dpr");
+                File(S, "Demo.dproj");
+                Folder(Folder(Folder(S, "Win32"), "Debug"), "__recovery");
+                File(Folder(S, "Screenshots"), "shot.png");
+            }
+        }
+    }
+
+    std::size_t Folders() const { return FFolders; }
+    std::size_t FoldersWithUnits() const { return FWithUnits; }
+
+  private:
+    std::string Folder(const std::string& Parent, const std::string& Name) {
+        const std::string Path = Parent + "/" + Name;
+        MakeFolder(Path);
+        ++FFolders;
+        return Path;
+    }
+    void File(const std::string& Folder, const std::string& Name) { MakeFile(Folder + "/" + Name); }
+    void Units(const std::string& Folder, const std::string& Stem, int Count) {
+        for (int N = 0; N < Count; ++N) File(Folder, Stem + std::to_string(N) + ".pas");
+        File(Folder, Stem + ".inc");
+        ++FWithUnits;
+    }
+    // The IDE keeps earlier versions of every file it saves in __history; they are no units.
+    void Backups(const std::string& Parent) { File(Folder(Parent, "__history"), "Unit.pas.~1~"); }
+
+    std::string FRoot;
+    std::size_t FFolders = 0;
+    std::size_t FWithUnits = 0;
+};
+
+void ReportLength() {
+    TTempFolder Temp("varnel-bench-shelf-");
+    const std::string Root = Temp.Path() + "/Acme Components";
+    MakeFolder(Root);
+    TComponentShelf Shelf(Root);
+    Shelf.Make();
+    std::printf("The line's length on a shelf of components: %zu folders, %zu of them with units\n",
+                Shelf.Folders(), Shelf.FoldersWithUnits());
+    std::printf("  typed folder: %s (%zu characters)\n", Root.c_str(), Utf16Length(Root));
+    TScanOptions Options;
+    const TScanResults Plain = RunScanCommand(Root, Options);
+    Options.Masks = KMasks;
+    const TScanResults Masked = RunScanCommand(Root, Options);
+    Options.Prefix = "$(ACME)";
+    const TScanResults Prefixed = RunScanCommand(Root, Options);
+    const auto Line = [](const char* Label, std::size_t Length) {
+        std::printf("  %-34s %8zu UTF-16 units%s\n", Label, Length,
+                    Length > KBuildCommandLimit   ? "  (past 32,000: MSBuild fails)"
+                    : Length > KBatchCommandLimit ? "  (past 8,191: a batch command fails)"
+                                                  : "");
+    };
+    Line("plain", Plain.LineLength);
+    Line("with masks", Masked.LineLength);
+    Line("with masks and $(ACME): the line", Prefixed.LineLength);
+    Line("with masks and $(ACME): the build", Prefixed.BuildLineLength);
+    std::printf("  masks: %s\n", KMasks);
+}
+
+const char* const KUsage =
+    "usage: bench_masks [FOLDERS [RUNS]]\n"
+    "  FOLDERS  folders of the tree the masks' cost is measured on (default 4000)\n"
+    "  RUNS     timed scans of each kind (default 7)\n";
+
+int Run(const std::vector<std::string>& Args) {
+    if (Args.size() > 2) throw TUsageError("too many arguments");
+    const std::size_t Count = Args.size() > 0 ? ParseCount(Args[0]) : 4000;
+    const std::size_t Runs = Args.size() > 1 ? ParseCount(Args[1]) : 7;
+    InstallInterruptHandler();
+    ReportCost(Count, Runs);
+    ReportLength();
+    return 0;
+}
+
+}  // namespace
+
+int main(int Argc, char** Argv) {
+    return RunWithArguments("bench_masks", KUsage, Argc, Argv, Run);
+}

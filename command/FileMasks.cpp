@@ -1,0 +1,101 @@
+#include "FileMasks.h"
+
+#include <cstddef>
+
+#include "Utf8Text.h"
+
+namespace {
+
+char Folded(char C) {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+bool IsBlank(char C) {
+    return static_cast<unsigned char>(C) <= 32;
+}
+
+bool EqualFolded(std::string_view Name, std::string_view FoldedMask) {
+    for (std::size_t I = 0; I < FoldedMask.size(); ++I)
+        if (Folded(Name[I]) != FoldedMask[I]) return false;
+    return true;
+}
+
+// The bytes of the one character at Name[At]: a UTF-8 sequence, or a byte outside one.
+std::size_t CharacterLength(std::string_view Name, std::size_t At) {
+    const std::size_t Length = Utf8SequenceLength(Name, At);
+    return Length == 0 ? 1 : Length;
+}
+
+// Matches Name against Pattern (folded, wildcards included) with a loop that goes back
+// only to the last '*' met: '*' and '?' need no deeper backtracking, and a loop cannot
+// run out of stack whatever the mask.
+bool MatchesWildcards(std::string_view Pattern, std::string_view Name) {
+    constexpr std::size_t KNone = std::string_view::npos;
+    std::size_t P = 0;
+    std::size_t N = 0;
+    std::size_t AfterStar = KNone;  // the pattern just after the last '*' met
+    std::size_t StarEnd = 0;        // where the run that '*' stands for ends so far
+    while (N < Name.size()) {
+        if (P < Pattern.size() && Pattern[P] == '*') {
+            AfterStar = ++P;
+            StarEnd = N;
+        } else if (P < Pattern.size() && Pattern[P] == '?') {
+            ++P;
+            N += CharacterLength(Name, N);
+        } else if (P < Pattern.size() && Folded(Name[N]) == Pattern[P]) {
+            ++P;
+            ++N;
+        } else if (AfterStar != KNone) {
+            // The last '*' takes one character more, and the rest is tried again.
+            StarEnd += CharacterLength(Name, StarEnd);
+            N = StarEnd;
+            P = AfterStar;
+        } else {
+            return false;
+        }
+    }
+    while (P < Pattern.size() && Pattern[P] == '*') ++P;
+    return P == Pattern.size();
+}
+
+}  // namespace
+
+TFileMasks::TFileMasks(std::string_view Text) {
+    std::size_t Begin = 0;
+    while (Begin <= Text.size()) {
+        std::size_t End = Text.find_first_of(",;", Begin);
+        if (End == std::string_view::npos) End = Text.size();
+        std::string_view Piece = Text.substr(Begin, End - Begin);
+        while (!Piece.empty() && IsBlank(Piece.front())) Piece.remove_prefix(1);
+        while (!Piece.empty() && IsBlank(Piece.back())) Piece.remove_suffix(1);
+        if (!Piece.empty()) {
+            std::string Mask;
+            for (const char C : Piece) Mask += Folded(C);
+            const std::size_t First = Mask.find_first_of("*?");
+            if (First == std::string::npos) {
+                FMasks.push_back({std::move(Mask), {}, {}});
+            } else {
+                const std::size_t Last = Mask.find_last_of("*?");
+                FMasks.push_back({Mask.substr(0, First), Mask.substr(First, Last + 1 - First),
+                                  Mask.substr(Last + 1)});
+            }
+        }
+        Begin = End + 1;
+    }
+}
+
+bool TFileMasks::Matches(std::string_view FileName) const {
+    for (const TMask& Mask : FMasks)
+        if (MatchesMask(Mask, FileName)) return true;
+    return false;
+}
+
+bool TFileMasks::MatchesMask(const TMask& Mask, std::string_view Name) {
+    if (Mask.Middle.empty()) return Name.size() == Mask.Head.size() && EqualFolded(Name, Mask.Head);
+    const std::size_t Ends = Mask.Head.size() + Mask.Tail.size();
+    if (Name.size() < Ends || !EqualFolded(Name, Mask.Head) ||
+        !EqualFolded(Name.substr(Name.size() - Mask.Tail.size()), Mask.Tail))
+        return false;
+    if (Mask.Middle == "*") return true;  // the usual "*.pas": the tail decided
+    return MatchesWildcards(Mask.Middle, Name.substr(Mask.Head.size(), Name.size() - Ends));
+}
