@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Drives Varnel as a screen reader would, through AT-SPI: finds the window, reads words
 in the folder field, scans a missing folder and hears the notice, scans a small tree and
-reads the library path line and its words, then scans a big tree and hears how the scan
-ended. Exits non-zero, naming the step, when anything read differs from what the window
+reads the library path line and its words, then scans a big tree, hears how the scan
+ended, and asks every look-up of the big line and the big list, each of which must
+answer within 50 ms with at most 2,048 characters (printed: the slowest and the longest). Exits non-zero, naming the step, when anything read differs from what the window
 shows or an answer does not come.
 
     atspi-read-line.py VARNEL FOLDER FILTER EXPECTED_LINE_FILE BIG_FOLDER BIG_COUNT
 """
+import random
 import re
 import signal
 import subprocess
@@ -68,6 +70,8 @@ def answered(what, call):
         return call()
     except Unanswered:
         sys.exit(f"AT-SPI: no answer within {ANSWER_LIMIT} s to {what}: the window hangs")
+    except GLib.GError as error:
+        sys.exit(f"AT-SPI: {what} failed: {error.message}")
     finally:
         signal.alarm(0)
         signal.signal(signal.SIGALRM, previous)
@@ -110,6 +114,54 @@ def check_word(control, name, offset, place, expected):
     if word != expected or whole[start:end] != word:
         sys.exit(f"AT-SPI: {what} is {word!r} at {start}..{end}, expected {expected!r}")
     return word
+
+
+# What one answer may take and hold, on a text of any length.
+ANSWER_MS = 50
+ANSWER_CHARS = 2048
+BOUNDARIES = {
+    "character": pyatspi.TEXT_BOUNDARY_CHAR,
+    "word start": pyatspi.TEXT_BOUNDARY_WORD_START,
+    "word end": pyatspi.TEXT_BOUNDARY_WORD_END,
+    "sentence start": pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+    "sentence end": pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+    "line start": pyatspi.TEXT_BOUNDARY_LINE_START,
+    "line end": pyatspi.TEXT_BOUNDARY_LINE_END,
+}
+
+
+def timed(what, call):
+    """The answer to a question and the time it took: the best of three tries, so that a
+    moment the machine gave to other work does not count."""
+    best = None
+    for _ in range(3):
+        start = time.monotonic()
+        answer = answered(what, call)
+        took = time.monotonic() - start
+        best = took if best is None else min(best, took)
+    return answer, best
+
+
+def measure(control, name):
+    """Asks every look-up at offsets over the whole text: (name, size, slowest, longest)."""
+    text = control.queryText()
+    size = text.characterCount
+    random.seed(7)
+    offsets = [0, 1, size // 3, size // 2, size - 1, size] + [
+        random.randrange(size + 1) for _ in range(10)]
+    slowest, longest = 0.0, 0
+    for kind_name, kind in BOUNDARIES.items():
+        for place, look in LOOK_UPS.items():
+            for offset in offsets:
+                what = f"the {kind_name} {place} offset {offset} of the {name}"
+                (item, start, end), took = timed(
+                    what, lambda: look(text, offset, kind))
+                slowest, longest = max(slowest, took), max(longest, len(item))
+    for start, end in [(0, -1), (size // 2, -1), (0, size)]:
+        item, took = timed(f"the text {start}..{end} of the {name}",
+                           lambda: text.getText(start, end))
+        slowest, longest = max(slowest, took), max(longest, len(item))
+    return name, size, slowest, longest
 
 
 shown = []  # (role, name) of every node that became showing
@@ -205,6 +257,18 @@ try:
     if not match or re.sub(r"\D", "", match.group(1)) != big_count:
         sys.exit(f"AT-SPI: the scan's end was announced as {status!r}, "
                  f"expected {big_count} folders")
+    # Every question on the big line and the big list: the answer comes within 50 ms and
+    # holds at most 2,048 characters, wherever the offset.
+    figures = [measure(line, "line"), measure(controls["list"], "list")]
+    for name, size, slowest, longest in figures:
+        print(f"AT-SPI client: the {name} of {size} characters: slowest answer "
+              f"{slowest * 1000:.1f} ms, longest {longest} characters")
+        if slowest > ANSWER_MS / 1000:
+            sys.exit(f"AT-SPI: an answer on the {name} took {slowest * 1000:.1f} ms, "
+                     f"more than {ANSWER_MS} ms")
+        if longest > ANSWER_CHARS:
+            sys.exit(f"AT-SPI: an answer on the {name} held {longest} characters, "
+                     f"more than {ANSWER_CHARS}")
     print(f"AT-SPI client: frame {frame.name!r}; words read in the folder field and the "
           f"line; notice heard; line read: {len(read)} characters, {len(memo)} folders; "
           f"names of all {len(controls)} controls found; a long scan's end heard: {status!r}")

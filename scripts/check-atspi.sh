@@ -4,7 +4,8 @@
 # finds the window's frame, reads words in the folder field and the library path line
 # (Qt's own word look-up hung the window there), hears the notice of a missing folder,
 # scans a small tree and checks that the line the client reads is the line the window
-# built, and hears how a scan long enough to show its progress ended.
+# built, hears how a scan long enough to show its progress ended, and asks every look-up
+# of that scan's line and list: none may take over 50 ms nor hold over 2,048 characters.
 #   check-atspi.sh [BUILD_DIR]      (default build/linux; needs app/Varnel built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,9 +20,10 @@ expected="$tree/proj/Папка/Вложенная/lib;$tree/proj/Папка/В�
 printf '%s' "$expected" >"$tree/expected"
 
 # A scan that outlasts the third of a second before its progress shows, from a tree
-# made at once: each of 16 folders holds two links to the next, so the scan lists
-# 2 + 4 + ... + 2^16 paths.
-levels=16
+# made at once: each of 18 folders holds two links to the next, so the scan lists
+# 2 + 4 + ... + 2^18 paths (524,286 folders, a line of about 30 million characters),
+# whose line and list every look-up is then asked of.
+levels=18
 for i in $(seq 0 "$levels"); do mkdir "$tree/f$i"; done
 for i in $(seq 0 $((levels - 1))); do
   ln -s "$tree/f$((i + 1))" "$tree/f$i/x"

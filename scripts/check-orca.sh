@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/linux}
 
-work=$(mktemp -d)
+work=$(mktemp -d /tmp/varnelXXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/proj/alpha/beta"
 

@@ -8,7 +8,9 @@ case is a test of its own, and every case of the binary under Wine, where one te
 whole binary. A script counts as one case, by ctest's verdict. A test that ctest failed
 while its report shows no failure (a crash after the last case, a leak found at exit)
 failed: a lone case counts as failed, a whole binary adds a failure of its own. A test
-that should have written a report and did not (a crash, a timeout) counts as one failure.
+that should have written a report and did not (a crash, a timeout), or wrote one that
+holds no case, counts as one failure. A build whose tests count no case at all (none
+registered, or none run) fails: the script then exits with status 1.
 
 Usage: count-tests.py BUILD TESTS_JSON JUNIT_XML
   BUILD       the build's name, printed with every case it names
@@ -103,6 +105,9 @@ def main():
                                              else "wrote no test report"))
         else:
             cases = report_cases(report)
+            if not cases:
+                count(name, "failed", "its test report holds no case")
+                continue
             unexplained = verdict == "failed" and all(v != "failed" for _, v, _ in cases)
             if len(cases) == 1:
                 # The test is this one case: it failed when ctest says so.
@@ -116,6 +121,9 @@ def main():
                 if unexplained:
                     count(name, "failed", reason or "failed outside its cases")
     print(counts["passed"], counts["failed"], counts["skipped"])
+    if sum(counts.values()) == 0:
+        print(f"count-tests.py: the {build} build counted no test case", file=sys.stderr)
+        sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -1193,41 +1193,6 @@ TEST_F(LongLineEditTest, TextInterfaceReadsAndMovesCaretAndSelection) {
     EXPECT_TRUE(t->characterRect(int(text.size())).isEmpty());
 }
 
-// Both kinds of line edit answer alike, the long one from the piece of its line around
-// the offset: the same text gives the same pieces at every offset, by character, word,
-// sentence and line.
-TEST_F(LongLineEditTest, TextAtOffsetsMatchesQLineEdit) {
-    const QString text = QStringLiteral("C:\\Мои документы\\lib; D:\\x y. Next");
-    Edit->setText(text);
-    Next->setText(text);
-    QAccessibleTextInterface* ours = accessible(Edit)->textInterface();
-    QAccessibleTextInterface* theirs = accessible(Next)->textInterface();
-    using Lookup =
-        QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
-    const std::pair<const char*, Lookup> lookups[] = {
-        {"at", &QAccessibleTextInterface::textAtOffset},
-        {"before", &QAccessibleTextInterface::textBeforeOffset},
-        {"after", &QAccessibleTextInterface::textAfterOffset},
-    };
-    const QAccessible::TextBoundaryType types[] = {
-        QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
-        QAccessible::LineBoundary, QAccessible::NoBoundary};
-    for (const auto& [name, lookup] : lookups) {
-        for (QAccessible::TextBoundaryType type : types) {
-            for (int offset = 0; offset <= text.size(); ++offset) {
-                SCOPED_TRACE(std::string(name) + " type " + std::to_string(type) + " offset " +
-                             std::to_string(offset));
-                int s1 = -2, e1 = -2, s2 = -2, e2 = -2;
-                const QString a = (ours->*lookup)(offset, type, &s1, &e1);
-                const QString b = (theirs->*lookup)(offset, type, &s2, &e2);
-                ASSERT_EQ(a, b);
-                ASSERT_EQ(s1, s2);
-                ASSERT_EQ(e1, e2);
-            }
-        }
-    }
-}
-
 // A screen reader asks for the word at the caret, which after a scan or End is the end
 // of the line: the answer is the last word (Qt's own look-up never returns there).
 TEST_F(LongLineEditTest, WordAtTheEndIsTheLastWord) {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <memory>
 
+#include "AccessibleEvents.h"
 #include "ClickScan.h"
 #include "ExceptionBox.h"
 #include "FakeFileSearch.h"
@@ -151,6 +152,36 @@ TEST_F(LongScan, ShowsProgressThenTheSameResultsAsAQuickScan) {
     ASSERT_TRUE(WaitForEnd());
     EXPECT_TRUE(Status->state().invisible);
 }
+
+#ifdef Q_OS_WIN
+// Qt's UI Automation bridge has no event for a notification that appears: the window
+// hands Qt a value change with the notice's text, for the notice of a missing folder
+// (at each failed scan) and for the end of a long scan. What the bridge makes of it for
+// Narrator or NVDA lies beyond Qt and cannot be seen under Wine.
+TEST_F(LongScan, WindowsHearsTheNoticeAndTheEndAsValueChanges) {
+    const TAccessibleEvents Events(&Form);
+    ASSERT_TRUE(QAccessible::isActive());
+    const QString Notice = QString::fromUtf8("Меня написали за 15 минут, сам ищи, где накосячил.");
+    Click("no such folder");
+    Click("no such folder");
+    std::vector<TSeenEvent> Told =
+        TAccessibleEvents::Of(Form.ErrorLabel, QAccessible::ValueChanged);
+    ASSERT_EQ(Told.size(), 2u);
+    EXPECT_EQ(Told[0].Value, Notice);
+    EXPECT_EQ(Told[1].Value, Notice);
+
+    Click("proj");
+    ASSERT_TRUE(WaitForEnd());
+    Told = TAccessibleEvents::Of(Form.ScanStatus, QAccessible::ValueChanged);
+    ASSERT_EQ(Told.size(), 1u);
+    // The one announcement: the end, the folders, the line's length.
+    EXPECT_EQ(Told[0].Value, Form.ScanStatus->text());
+    EXPECT_TRUE(Told[0].Value.startsWith(
+        QString::fromUtf8("Сканирование завершено. Папок в списке: %1. Длина строки: ")
+            .arg(3 + 18 + 72)))
+        << Told[0].Value.toStdString();
+}
+#endif
 
 enum class TStopBy { Button, EscInFolderField, EscInList };
 

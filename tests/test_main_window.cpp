@@ -241,6 +241,16 @@ TEST_F(MainWindow, ScreenReadersMeetAFrameNamedVarnel) {
     EXPECT_GE(Window->indexOfChild(QAccessible::queryAccessibleInterface(Form.FolderEdit)), 0);
 }
 
+// Counts the times a widget is shown.
+struct TShowCounter : QObject {
+    explicit TShowCounter(QWidget* Widget) { Widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Show) ++Count;
+        return false;
+    }
+    int Count = 0;
+};
+
 // The notice is a notification, which screen readers speak when it appears: hidden at
 // start, showing its text after a failed scan.
 TEST_F(MainWindow, NoticeIsANotificationThatAppearsOnAFailedScan) {
@@ -251,12 +261,17 @@ TEST_F(MainWindow, NoticeIsANotificationThatAppearsOnAFailedScan) {
     EXPECT_EQ(Notice->text(QAccessible::Name),
               QString::fromUtf8("Меня написали за 15 минут, сам ищи, где накосячил."));
     EXPECT_TRUE(Notice->state().invisible);
+    // Each time the notice is shown, Qt's bridge tells screen readers it appeared (on
+    // this headless platform Qt sends no accessibility events: the X11 suite hears them).
+    TShowCounter Shown(Form.ErrorLabel);
     Form.FolderEdit->setText(QStringLiteral("/no/such/folder/here"));
     QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
     EXPECT_FALSE(Notice->state().invisible);
-    // A second failure while it shows makes it news again; it still shows.
+    EXPECT_EQ(Shown.Count, 1);
+    // A second failure while it shows makes it news again: it is shown anew.
     QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
     EXPECT_FALSE(Notice->state().invisible);
+    EXPECT_EQ(Shown.Count, 2);
     EXPECT_TRUE(Form.ErrorLabel->isVisible());
 }
 
@@ -328,10 +343,11 @@ TEST_F(MainWindow, LineEditsOfferTextCaretSelectionAndEditing) {
     EXPECT_EQ(Edit->text(), QStringLiteral("C:\\mylib;"));
     Edit->setReadOnly(false);
 
-    // A password is not read out.
+    // A password is not read out, nor its length.
     Edit->setEchoMode(QLineEdit::Password);
     EXPECT_TRUE(A->state().passwordEdit);
-    EXPECT_EQ(A->text(QAccessible::Value), QString(Edit->text().size(), u'*'));
+    EXPECT_EQ(A->text(QAccessible::Value), QString());
+    EXPECT_EQ(T->characterCount(), 0);
     EXPECT_EQ(T->text(0, T->characterCount()), QString());
     EXPECT_EQ(T->textAtOffset(1, QAccessible::WordBoundary, &Start, &End), QString());
     EXPECT_EQ(Start, End);

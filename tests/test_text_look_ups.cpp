@@ -73,7 +73,6 @@ struct TControl {
     const char* Name;
     std::function<QWidget*(TMainForm&)> Widget;
     std::function<void(QWidget*, const QString&)> SetText;
-    bool OursLookUps;  // answered by the program's look-ups, not by Qt's
 };
 
 void SetLineEditText(QWidget* W, const QString& T) {
@@ -81,12 +80,12 @@ void SetLineEditText(QWidget* W, const QString& T) {
 }
 
 const TControl KControls[] = {
-    {"FolderEdit", [](TMainForm& F) -> QWidget* { return F.FolderEdit; }, SetLineEditText, true},
-    {"FilterEdit", [](TMainForm& F) -> QWidget* { return F.FilterEdit; }, SetLineEditText, true},
+    {"FolderEdit", [](TMainForm& F) -> QWidget* { return F.FolderEdit; }, SetLineEditText},
+    {"FilterEdit", [](TMainForm& F) -> QWidget* { return F.FilterEdit; }, SetLineEditText},
     {"TypeLibEdit", [](TMainForm& F) -> QWidget* { return F.TypeLibEdit; },
-     [](QWidget* W, const QString& T) { static_cast<TLongLineEdit*>(W)->setText(T); }, true},
+     [](QWidget* W, const QString& T) { static_cast<TLongLineEdit*>(W)->setText(T); }},
     {"ScanResultMemo", [](TMainForm& F) -> QWidget* { return F.ScanResultMemo; },
-     [](QWidget* W, const QString& T) { static_cast<QPlainTextEdit*>(W)->setPlainText(T); }, false},
+     [](QWidget* W, const QString& T) { static_cast<QPlainTextEdit*>(W)->setPlainText(T); }},
 };
 
 void PrintTo(const TControl& Control, std::ostream* Out) {
@@ -141,6 +140,8 @@ TEST_P(TextLookUps, EveryLookUpAnswersWithARangeOfTheText) {
     for (const TTextCase& Case : KTexts) {
         const QString Whole = Give(QString::fromUtf8(Case.Text));
         const int Size = static_cast<int>(Whole.size());
+        // Read whole, the text is the one given, line breaks as '\n'.
+        ASSERT_EQ(Whole, QString::fromUtf8(Case.Text)) << Case.Name;
         ASSERT_EQ(Text->characterCount(), Size) << Case.Name;
         for (const TNamedLookUp& LookUp : KLookUps) {
             for (const TNamedType& Type : KTypes) {
@@ -162,7 +163,6 @@ TEST_P(TextLookUps, EveryLookUpAnswersWithARangeOfTheText) {
 // holds it, the one before ends where it starts and the one after starts where it ends,
 // and going from item to item reads the whole text.
 TEST_P(TextLookUps, ItemsCoverTheTextInOrder) {
-    if (!GetParam().OursLookUps) GTEST_SKIP() << "Qt's own look-ups: their items are Qt's";
     const TNamedLookUp& At = KLookUps[0];
     const TNamedLookUp& Before = KLookUps[1];
     const TNamedLookUp& After = KLookUps[2];
@@ -197,6 +197,95 @@ TEST_P(TextLookUps, ItemsCoverTheTextInOrder) {
             EXPECT_EQ(Read, Whole);
         }
     }
+}
+
+// A long text: every answer stays within 1,024 characters on either side of its offset,
+// whatever its kind; the whole text is the 2,048 characters around the offset; a plain
+// text(start, end) and the value give at most 2,048 characters.
+TEST_P(TextLookUps, AnswersOnALongTextStayNearTheirOffset) {
+    // Folders, then a word far longer than what is read, then a long run of blanks, then
+    // folders again: 30,000 characters, within what a QLineEdit takes.
+    QString Long;
+    while (Long.size() < 10000) Long += QStringLiteral("C:\\src\\lib. Next;");
+    Long += QString(5000, u'w') + QString(3000, u' ');
+    while (Long.size() < 30000) Long += QStringLiteral("D:\\x y;");
+    const QString Whole = Give(Long.left(30000));
+    ASSERT_EQ(Text->characterCount(), 30000);
+    ASSERT_EQ(Whole.size(), 2048);
+    ASSERT_EQ(Whole, Long.left(2048));
+    EXPECT_EQ(Text->text(100, 29000), Long.mid(100, 2048));
+    const int Offsets[] = {0, 1, 1023, 1024, 5000, 12500, 15000, 16500, 28976, 29999, 30000};
+    for (const TNamedLookUp& LookUp : KLookUps) {
+        for (const TNamedType& Type : KTypes) {
+            for (int Offset : Offsets) {
+                SCOPED_TRACE(std::string(LookUp.Name) + " " + Type.Name + " at " +
+                             std::to_string(Offset));
+                const TAnswer Answer = Ask(LookUp, Type, Offset, "long");
+                EXPECT_GE(Answer.Start, std::max(0, Offset - 1024));
+                EXPECT_LE(Answer.End, std::min(30000, Offset + 1024));
+                EXPECT_LE(Answer.Start, Answer.End);
+                EXPECT_EQ(Answer.Text, Long.mid(Answer.Start, Answer.End - Answer.Start));
+                if (std::string(LookUp.Name) == "at" && Type.Type != QAccessible::CharBoundary) {
+                    EXPECT_LE(Answer.Start, Offset);
+                    EXPECT_LE(Offset, Answer.End);
+                }
+            }
+        }
+    }
+    // The whole text, and so the line, of an offset in the middle: 1,024 characters
+    // before it and 1,024 after.
+    TAnswer All = Ask(KLookUps[0], KTypes[5], 15000, "long");
+    EXPECT_EQ(All.Start, 13976);
+    EXPECT_EQ(All.End, 16024);
+    All = Ask(KLookUps[0], KTypes[3], 15000, "long");
+    EXPECT_EQ(All.Start, 13976);
+    EXPECT_EQ(All.End, 16024);
+    // The word inside the long one is cut where the reading ends.
+    const TAnswer Word = Ask(KLookUps[0], KTypes[1], 12500, "long");
+    EXPECT_EQ(Word.Start, 11476);
+    EXPECT_EQ(Word.End, 13524);
+    QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Control);
+    EXPECT_LE(Accessible->text(QAccessible::Value).size(), 2048);
+}
+
+// The same rules for every control: editable or read-only, never both; an edit through
+// the interface is one step for undo; offsets outside the text count as its nearest end;
+// a read-only control refuses every edit.
+TEST_P(TextLookUps, ReadOnlyIsNeverEditableAndRefusesEdits) {
+    Give(QStringLiteral("C:\\src;"));
+    QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Control);
+    QAccessibleEditableTextInterface* Edit = Accessible->editableTextInterface();
+    ASSERT_NE(Edit, nullptr);
+    Control->setProperty("readOnly", false);
+    EXPECT_TRUE(Accessible->state().editable);
+    EXPECT_FALSE(Accessible->state().readOnly);
+    Edit->insertText(3, QStringLiteral("my"));
+    Edit->replaceText(0, 2, QStringLiteral("D:"));
+    EXPECT_EQ(Text->text(0, -1), QStringLiteral("D:\\mysrc;"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(Control, "undo"));
+    EXPECT_EQ(Text->text(0, -1), QStringLiteral("C:\\mysrc;"));
+    Edit->insertText(100, QStringLiteral("x"));
+    Edit->deleteText(-5, 1);
+    EXPECT_EQ(Text->text(0, -1), QStringLiteral(":\\mysrc;x"));
+    EXPECT_EQ(Text->text(-5, 2), QStringLiteral(":\\"));
+    EXPECT_EQ(Text->text(7, 100), QStringLiteral(";x"));
+
+    Control->setProperty("readOnly", true);
+    EXPECT_TRUE(Accessible->state().readOnly);
+    EXPECT_FALSE(Accessible->state().editable);
+    Edit->insertText(0, QStringLiteral("x"));
+    Edit->deleteText(0, 3);
+    Edit->replaceText(0, 3, QStringLiteral("y"));
+    Accessible->setText(QAccessible::Value, QStringLiteral("z"));
+    EXPECT_EQ(Text->text(0, -1), QStringLiteral(":\\mysrc;x"));
+    // Caret and selection still move.
+    Text->setSelection(0, 2, 7);
+    int Start = -1;
+    int End = -1;
+    Text->selection(0, &Start, &End);
+    EXPECT_EQ(Start, 2);
+    EXPECT_EQ(End, 7);
+    Control->setProperty("readOnly", false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, TextLookUps, ::testing::ValuesIn(KControls),

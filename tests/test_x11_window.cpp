@@ -17,8 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "AccessibleEvents.h"
 #include "ClickScan.h"
 #include "FakeFileSearch.h"
+#include "TempTree.h"
 #include "Unit1.h"
 
 namespace {
@@ -256,6 +258,59 @@ TEST_F(X11Accessibility, ChangesCaretAndSelectionAreAnnounced) {
     QTest::keyClick(Line, Qt::Key_Delete);
     EXPECT_EQ(Events, (std::vector<TEvent>{{A::TextRemoved, 3, QStringLiteral("ab")},
                                            {A::TextSelectionChanged, -1, {}, 3, 3}}));
+}
+
+// Text events carry a bounded piece: a line of 100,000 characters set, replaced and edited
+// goes to screen readers as its first 2,048 characters at most.
+TEST_F(X11Window, TextEventsCarryABoundedPiece) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+    const TAccessibleEvents Events(&Form);
+    const QString Long = QString(100000, u'a') + u';';
+    Form.TypeLibEdit->setText(Long);
+    std::vector<TSeenEvent> Updates =
+        TAccessibleEvents::Of(Form.TypeLibEdit, QAccessible::TextUpdated);
+    ASSERT_EQ(Updates.size(), 1u);
+    EXPECT_EQ(Updates[0].Inserted, Long.left(2048));
+    Form.TypeLibEdit->setText(QStringLiteral("C:\\x;"));
+    Updates = TAccessibleEvents::Of(Form.TypeLibEdit, QAccessible::TextUpdated);
+    ASSERT_EQ(Updates.size(), 2u);
+    EXPECT_EQ(Updates[1].Removed, Long.left(2048));
+    EXPECT_EQ(Updates[1].Inserted, QStringLiteral("C:\\x;"));
+    // An edit: the long line selected and deleted.
+    Form.TypeLibEdit->setText(Long);
+    Form.TypeLibEdit->setFocus();
+    QTest::keyClick(Form.TypeLibEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form.TypeLibEdit, Qt::Key_Delete);
+    const std::vector<TSeenEvent> Removed =
+        TAccessibleEvents::Of(Form.TypeLibEdit, QAccessible::TextRemoved);
+    ASSERT_EQ(Removed.size(), 1u);
+    EXPECT_EQ(Removed[0].Removed, Long.left(2048));
+    EXPECT_EQ(Form.TypeLibEdit->property("text").toString(), QString());
+}
+
+// A scan whose list and line run far past 2,048 characters: the line tells of its new
+// text in a bounded piece, and filling the list sends no long text event; nor does
+// clearing the list by hand.
+TEST_F(X11Window, FillingTheListSendsNoLongTextEvent) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+    TTempTree Tree;
+    for (int I = 0; I < 300; ++I)
+        Tree.Folder("folder-with-a-rather-long-name-" + std::to_string(I));
+    const TAccessibleEvents Events(&Form);
+    ClickScan(Form, Tree.Root(), "");
+    ASSERT_TRUE(WaitForScanEnd(Form, 20000));
+    ASSERT_GT(Form.ScanResultMemo->toPlainText().size(), 10000);
+    ASSERT_EQ(TAccessibleEvents::Of(Form.TypeLibEdit, QAccessible::TextUpdated).size(), 1u);
+    EXPECT_LE(TAccessibleEvents::LongestText(), 2048);
+    Form.ScanResultMemo->setFocus();
+    QTest::keyClick(Form.ScanResultMemo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form.ScanResultMemo, Qt::Key_Delete);
+    EXPECT_EQ(Form.ScanResultMemo->toPlainText(), QString());
+    const std::vector<TSeenEvent> Removed =
+        TAccessibleEvents::Of(Form.ScanResultMemo, QAccessible::TextRemoved);
+    ASSERT_EQ(Removed.size(), 1u);
+    EXPECT_EQ(Removed[0].Removed.size(), 2048);
+    EXPECT_LE(TAccessibleEvents::LongestText(), 2048);
 }
 
 }  // namespace

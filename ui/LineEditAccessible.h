@@ -1,8 +1,8 @@
 #pragma once
 
-// Registers the accessibility interface the program gives every QLineEdit (once; later
-// calls do nothing): what Qt's own offers (role editable text, the text as the value,
-// text, caret, selection, characters on screen, editing), with the look-ups of
-// characters, words, sentences and lines of the long line edit instead of Qt's, which
-// can hang the program.
+// Registers the accessible interface of every QLineEdit of the program, those of Qt's
+// own dialogs too (once; later calls do nothing): the program's text interface
+// (TextAccessible.h) over the edit, in place of Qt's, whose look-ups can hang the program.
+// Words there follow the path rule; for the keys and double clicks to follow it too, the
+// edit is passed to UsePathWords (LineEditWords.h).
 void InstallLineEditAccessibility();

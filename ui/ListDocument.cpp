@@ -6,6 +6,7 @@
 
 #include "FolderNotices.h"
 #include "LineEntry.h"
+#include "ListAccessible.h"
 #include "TextBoundary.h"
 
 namespace {
@@ -79,5 +80,6 @@ void ShowListDocument(QPlainTextEdit* Edit, std::unique_ptr<QTextDocument> Docum
     Document->setDocumentLayout(new QPlainTextDocumentLayout(Document.get()));
     Document->setParent(Edit);
     Edit->setDocument(Document.release());
+    BoundListTextEvents(Edit);
     if (PreviousIsOurs) delete Previous;
 }

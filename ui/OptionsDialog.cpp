@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "FileMasks.h"
+#include "LineEditWords.h"
 #include "LinePrefix.h"
 #include "TextBoundary.h"
 
@@ -102,6 +103,9 @@ TOptionsDialog::TOptionsDialog(const TWindowOptions& Options, QWidget* Parent)
     connect(OnlyWithFilesBox, &QCheckBox::toggled, this, [this] { ClearFault(); });
     connect(MasksEdit, &QLineEdit::textEdited, this, [this] { ClearFault(); });
     connect(PrefixEdit, &QLineEdit::textEdited, this, [this] { ClearFault(); });
+
+    // Masks and prefixes are path-like: the keys and clicks step by their words.
+    UsePathWordsIn(this);
 
     OnlyWithFilesBox->setChecked(Options.OnlyWithFiles);
     MasksEdit->setEnabled(Options.OnlyWithFiles);

@@ -3,6 +3,13 @@
 #include <QMimeData>
 #include <QTextCursor>
 
+#include "ListAccessible.h"
+
+TResultMemo::TResultMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
+    InstallListAccessibility();
+    BoundListTextEvents(this);
+}
+
 QMimeData* TResultMemo::createMimeDataFromSelection() const {
     QString Text = textCursor().selectedText();
     // The cursor marks each line end with the paragraph separator, or the line separator

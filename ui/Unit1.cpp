@@ -15,6 +15,7 @@
 #include "FormAccessible.h"
 #include "LengthDisplay.h"
 #include "LineEditAccessible.h"
+#include "LineEditWords.h"
 #include "ListDocument.h"
 #include "OptionsDialog.h"
 #include "ScanJob.h"
@@ -119,6 +120,8 @@ TMainForm::TMainForm(QWidget* Parent)
     InstallFormAccessibility();
     InstallLineEditAccessibility();
     setupUi(this);
+    // The folder and filter fields step and select by path words, as the line does.
+    UsePathWordsIn(this);
     // The scan's outcome, for screen readers only: it has no size, and shows when a scan
     // that showed its progress ends.
     ScanStatus = new QLabel(this);

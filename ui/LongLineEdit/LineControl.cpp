@@ -6,6 +6,8 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
+#include "PathWords.h"
+
 namespace {
 
 // No character cluster is taken to be longer than this, so cluster boundaries are
@@ -146,44 +148,28 @@ qsizetype TLineControl::clusterStart(qsizetype pos) const {
     return previous >= 0 ? begin + previous : begin;
 }
 
-bool TLineControl::isWordSeparator(QChar c) {
-    return c.isSpace() || c == u';' || c == u'\\' || c == u'/';
-}
-
 qsizetype TLineControl::nextWordStart(qsizetype pos) const {
-    const qsizetype n = FText.size();
-    while (pos < n && !isWordSeparator(FText.at(pos))) ++pos;
-    while (pos < n && isWordSeparator(FText.at(pos))) ++pos;
-    return pos;
+    return NextPathWordStop(FText, pos);
 }
 
 qsizetype TLineControl::previousWordStart(qsizetype pos) const {
-    while (pos > 0 && isWordSeparator(FText.at(pos - 1))) --pos;
-    while (pos > 0 && !isWordSeparator(FText.at(pos - 1))) --pos;
-    return pos;
+    return PreviousPathWordStop(FText, pos);
 }
 
 std::pair<qsizetype, qsizetype> TLineControl::wordAt(qsizetype pos) const {
-    const qsizetype n = FText.size();
-    if (n == 0) return {0, 0};
-    pos = std::clamp<qsizetype>(pos, 0, n - 1);
-    if (isWordSeparator(FText.at(pos))) return {pos, pos + 1};
-    qsizetype start = pos;
-    while (start > 0 && !isWordSeparator(FText.at(start - 1))) --start;
-    qsizetype stop = pos;
-    while (stop < n && !isWordSeparator(FText.at(stop))) ++stop;
-    return {start, stop};
+    const TPathRun run = PathRunAt(FText, pos);
+    return {run.Start, run.End};
 }
 
 qsizetype TLineControl::wordStartAt(qsizetype pos) const {
-    while (pos > 0 && !isWordSeparator(FText.at(pos - 1))) --pos;
+    while (pos > 0 && !IsPathSeparator(FText.at(pos - 1))) --pos;
     return pos;
 }
 
 qsizetype TLineControl::wordEndAt(qsizetype pos) const {
     const qsizetype n = FText.size();
-    if (pos > 0 && !isWordSeparator(FText.at(pos - 1)))
-        while (pos < n && !isWordSeparator(FText.at(pos))) ++pos;
+    if (pos > 0 && !IsPathSeparator(FText.at(pos - 1)))
+        while (pos < n && !IsPathSeparator(FText.at(pos))) ++pos;
     return pos;
 }
 

@@ -111,11 +111,10 @@ class TLineControl : public QObject {
     void copy(QClipboard::Mode mode = QClipboard::Clipboard) const;
     void paste(QClipboard::Mode mode = QClipboard::Clipboard);
 
-    // Words are runs of characters other than separators (blanks, ';', '\', '/').
-    static bool isWordSeparator(QChar c);
+    // Words follow the path word rule (PathWords.h).
     qsizetype nextWordStart(qsizetype pos) const;
     qsizetype previousWordStart(qsizetype pos) const;
-    // The word around the character at pos, or that separator alone.
+    // The word around the character at pos, or the run of separators there.
     std::pair<qsizetype, qsizetype> wordAt(qsizetype pos) const;
     // pos moved back to the start, or on to the end, of the word it stands in.
     qsizetype wordStartAt(qsizetype pos) const;

@@ -22,6 +22,7 @@
 
 #include "LineView.h"
 #include "LongLineEditAccessible.h"
+#include "TextAccessible.h"
 
 namespace {
 
@@ -76,36 +77,15 @@ void TLongLineEdit::onChange(const TLineChange& change) {
     notifyAccessibility(change);
 }
 
-// The events QLineEdit sends for the same changes, so that screen readers follow.
+// The events QLineEdit sends for the same changes, so that screen readers follow; the
+// texts in them are bounded (TextAccessible.h), so a scan's new line does not go out whole.
 void TLongLineEdit::notifyAccessibility(const TLineChange& change) {
-    if (!QAccessible::isActive()) return;
-    if (change.TextChanged) {
-        if (change.Reset) {
-            QAccessibleTextUpdateEvent event(this, 0, change.Removed, change.Inserted);
-            QAccessible::updateAccessibility(&event);
-        } else {
-            if (!change.Removed.isEmpty()) {
-                QAccessibleTextRemoveEvent event(this, static_cast<int>(change.From),
-                                                 change.Removed);
-                QAccessible::updateAccessibility(&event);
-            }
-            if (!change.Inserted.isEmpty()) {
-                QAccessibleTextInsertEvent event(this, static_cast<int>(change.From),
-                                                 change.Inserted);
-                QAccessible::updateAccessibility(&event);
-            }
-        }
-    }
-    if (change.SelectionChanged) {
-        QAccessibleTextSelectionEvent event(this, static_cast<int>(FControl->selectionStart()),
-                                            static_cast<int>(FControl->selectionEnd()));
-        event.setCursorPosition(cursorPosition());
-        QAccessible::updateAccessibility(&event);
-    }
-    if (change.CursorMoved) {
-        QAccessibleTextCursorEvent event(this, cursorPosition());
-        QAccessible::updateAccessibility(&event);
-    }
+    if (change.TextChanged)
+        SendTextChange(this, change.From, change.Removed, change.Inserted, change.Reset);
+    if (change.SelectionChanged)
+        SendSelectionChange(this, FControl->selectionStart(), FControl->selectionEnd(),
+                            FControl->cursor());
+    if (change.CursorMoved) SendCaretMove(this, FControl->cursor());
 }
 
 int TLongLineEdit::selectionStart() const {
@@ -126,13 +106,7 @@ void TLongLineEdit::setReadOnly(bool readOnly) {
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     updateMicroFocus();
     update();
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.readOnly = true;
-        changed.editable = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    SendReadOnlyChange(this);
 }
 
 // ---- keyboard -------------------------------------------------------------------------

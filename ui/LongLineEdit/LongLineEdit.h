@@ -34,10 +34,10 @@ class QStyleOptionFrame;
 // mode, preedit display of input methods (only committed text is inserted). Tabs and
 // line breaks show as spaces. The text is centred on the font's height, where QLineEdit
 // centres on its whole text's ink height when that is taller (a pixel higher with some
-// fonts and texts). Words end at blanks, ';', '\' and '/', not at Unicode word
-// boundaries, so Ctrl+arrows and double clicks step through a path's folders. Screen
-// readers get character rectangles only for the laid-out part of the line around the
-// view, and character, word and sentence look-ups within 1,024 characters of the offset.
+// fonts and texts). Words are a path's names (PathWords.h), not Unicode words, so
+// Ctrl+arrows and double clicks step through a path's folders. Screen readers get
+// character rectangles only for the laid-out part of the line around the view, and
+// every look-up within 1,024 characters of the offset (TextAccessible.h).
 class TLongLineEdit : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)

@@ -1,7 +1,5 @@
 #pragma once
 
-// Registers the accessibility interface of TLongLineEdit with Qt (once; later calls do
-// nothing): role editable text, its text as the value, the text interface with caret,
-// selection, characters, words and their places on screen, and the editable-text
-// interface, as QLineEdit offers them.
+// Registers TLongLineEdit's accessible interface with Qt (once; later calls do nothing):
+// the program's text interface (TextAccessible.h) over the edit's line control.
 void InstallLongLineEditAccessibility();

@@ -4,18 +4,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "PathWords.h"
+
 namespace {
 
 bool IsLineBreak(QChar Char) {
     return Char == u'\n' || Char == u'\r' || Char == QChar::LineSeparator ||
            Char == QChar::ParagraphSeparator;
-}
-
-// Moves a window edge off the second half of a surrogate pair, so that no character is
-// cut in two.
-qsizetype OffPairMiddle(QStringView Text, qsizetype Edge, int Direction) {
-    while (Edge > 0 && Edge < Text.size() && Text[Edge].isLowSurrogate()) Edge += Direction;
-    return Edge;
 }
 
 // The edges of the items in [From, To): From, every edge inside, and To.
@@ -31,22 +26,19 @@ std::vector<qsizetype> ItemEdges(QStringView Text, qsizetype From, qsizetype To,
             if (Text[At] == u'\r' && At + 1 < To && Text[At + 1] == u'\n') continue;
             if (IsLineBreak(Text[At])) Add(At + 1);
         }
+    } else if (Type == QAccessible::WordBoundary) {
+        for (qsizetype At = From + 1; At < To; ++At)
+            if (IsPathSeparator(Text[At]) != IsPathSeparator(Text[At - 1])) Add(At);
+    } else if (Type == QAccessible::NoBoundary) {
+        // One item: the whole piece.
     } else {
-        const QTextBoundaryFinder::BoundaryType Kind =
-            Type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
-            : Type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                : QTextBoundaryFinder::Sentence;
+        const QTextBoundaryFinder::BoundaryType Kind = Type == QAccessible::CharBoundary
+                                                           ? QTextBoundaryFinder::Grapheme
+                                                           : QTextBoundaryFinder::Sentence;
         const QStringView Window = Text.sliced(From, To - From);
         QTextBoundaryFinder Finder(Kind, Window.data(), static_cast<int>(Window.size()));
-        // Between words only the edges of words count: the run between two words is one
-        // item.
-        const bool WordEdgesOnly = Kind == QTextBoundaryFinder::Word;
-        for (qsizetype Edge = Finder.toNextBoundary(); Edge > 0; Edge = Finder.toNextBoundary()) {
-            const auto Reasons = Finder.boundaryReasons();
-            if (!WordEdgesOnly ||
-                (Reasons & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)))
-                Add(From + Edge);
-        }
+        for (qsizetype Edge = Finder.toNextBoundary(); Edge > 0; Edge = Finder.toNextBoundary())
+            Add(From + Edge);
     }
     if (To > Edges.back()) Edges.push_back(To);
     return Edges;
@@ -57,22 +49,8 @@ std::vector<qsizetype> ItemEdges(QStringView Text, qsizetype From, qsizetype To,
 TTextItem FindTextItem(QStringView Text, qsizetype Offset, QAccessible::TextBoundaryType Type,
                        TItemPlace Place) {
     const qsizetype Size = Text.size();
-    if (Offset == -1 || Offset > Size) Offset = Size;
-    if (Offset < 0) Offset = 0;
-
-    if (Type == QAccessible::NoBoundary) {
-        if (Place == TItemPlace::Before) return {0, 0};
-        if (Place == TItemPlace::After) return {Size, Size};
-        return {0, Size};
-    }
-
-    const bool Local = Type == QAccessible::CharBoundary || Type == QAccessible::WordBoundary ||
-                       Type == QAccessible::SentenceBoundary;
-    const qsizetype From =
-        Local ? OffPairMiddle(Text, std::max<qsizetype>(0, Offset - KItemReach), -1) : 0;
-    const qsizetype To =
-        Local ? OffPairMiddle(Text, std::min(Size, Offset + KItemReach), +1) : Size;
-    const std::vector<qsizetype> Edges = ItemEdges(Text, From, To, Type);
+    Offset = std::clamp<qsizetype>(Offset, 0, Size);
+    const std::vector<qsizetype> Edges = ItemEdges(Text, 0, Size, Type);
     // Items: [Edges[i], Edges[i + 1]). An empty text has none.
     const qsizetype Items = static_cast<qsizetype>(Edges.size()) - 1;
     if (Items == 0) return {Offset, Offset};
@@ -81,12 +59,12 @@ TTextItem FindTextItem(QStringView Text, qsizetype Offset, QAccessible::TextBoun
     // The item holding the offset; at the end, the last one, or for characters none
     // (index Items, an empty item at the end).
     qsizetype Index;
-    if (Offset >= To) {
+    if (Offset >= Size) {
         Index = Type == QAccessible::CharBoundary ? Items : Items - 1;
     } else {
         Index = std::upper_bound(Edges.begin(), Edges.end(), Offset) - Edges.begin() - 1;
     }
-    const TTextItem Here = Index < Items ? Item(Index) : TTextItem{To, To};
+    const TTextItem Here = Index < Items ? Item(Index) : TTextItem{Size, Size};
     switch (Place) {
         case TItemPlace::At:
             return Here;
@@ -96,12 +74,4 @@ TTextItem FindTextItem(QStringView Text, qsizetype Offset, QAccessible::TextBoun
             return Index + 1 < Items ? Item(Index + 1) : TTextItem{Here.End, Here.End};
     }
     return Here;
-}
-
-QString TextItem(QStringView Text, int Offset, QAccessible::TextBoundaryType Type, TItemPlace Place,
-                 int* Start, int* End) {
-    const TTextItem Found = FindTextItem(Text, Offset, Type, Place);
-    *Start = static_cast<int>(Found.Start);
-    *End = static_cast<int>(Found.End);
-    return Text.sliced(Found.Start, Found.End - Found.Start).toString();
 }
