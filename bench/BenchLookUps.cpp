@@ -145,7 +145,7 @@ int Run(int Count) {
         throw std::runtime_error("the window was never shown");
     Edit->setText(FromText(Line));
     Edit->home(false);
-    ShowListDocument(List, BuildListDocument(std::move(Lines), {}));
+    ShowListDocument(List, BuildListDocument(std::move(Lines), {}, {}));
     std::printf("%zu folders; platform %s.\n", Folders.size(),
                 qPrintable(QGuiApplication::platformName()));
     Measure("library path line", QAccessible::queryAccessibleInterface(Edit), Count);
