@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FakeFileSearch.h"
+#include "NotReadHeard.h"
 #include "LineEntry.h"
 #include "ScanCommand.h"
 #include "TempTree.h"
@@ -217,17 +218,6 @@ TEST(CommandEntries, APrefixWithAFaultIsRefused) {
         EXPECT_THROW(RunScanCommand(Tree.Root(), Options), std::invalid_argument) << Prefix;
     }
 }
-
-// Hears what the scan tells, as a caller's observer.
-class TNotReadHeard final : public TScanObserver {
-  public:
-    void FolderEntered(const std::string&, std::size_t) override {}
-    bool StopRequested() const override { return false; }
-    void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
-        Heard.push_back(Folder + " " + Reason);
-    }
-    TStringList Heard;
-};
 
 class NotReadNotes : public ::testing::Test {
   protected:

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "FakeFileSearch.h"
+#include "NotReadHeard.h"
 #include "ScanHelpers.h"
 
 #ifndef _WIN32
@@ -470,17 +471,6 @@ TEST_F(ScanOverFake, SinkIsHandedWhatAListWouldHold) {
     EXPECT_TRUE(Nothing.Paths.empty());
 }
 
-// Hears of every folder the scan could not read.
-class TNotReadFolders final : public TScanObserver {
-  public:
-    void FolderEntered(const std::string&, std::size_t) override {}
-    bool StopRequested() const override { return false; }
-    void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
-        Heard.push_back(Folder + " " + Reason);
-    }
-    TStringList Heard;
-};
-
 // Every folder that cannot be opened, or whose reading fails part-way, is told to the
 // observer with the layer's words for the reason, the typed folder included; reaching
 // the end of a folder's entries is no failure. The listing is what it is without an
@@ -518,7 +508,7 @@ TEST(ScanDirectoryFaults, ObserverHearsOfEveryFolderThatCouldNotBeRead) {
         Fake.Folder("r/b/inner");
         Case.Break(Fake);
         TFileSearchOverride Use(Fake);
-        TNotReadFolders Observer;
+        TNotReadHeard Observer;
         TStringList Heard;
         ScanDirectory("r", KRecursive, &Heard, KAnyExtension, KAnyName, KDirectoriesOnly,
                       &Observer);
