@@ -103,6 +103,7 @@ windows_build() {
   # Wine runs the suites; window suites get a real Win32 window on a virtual X server.
   export WINEDEBUG=-all WINEPREFIX="$PWD/build/wineprefix"
   [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1 || true
+  ./scripts/wine-tahoma.sh || return 1
   # A crashed program ends with its backtrace on the test's output instead of waiting
   # for someone to close Wine's crash dialog.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \

@@ -155,13 +155,21 @@ TEST_P(LengthEdges, LengthAndWarningAtTheLimits) {
     EXPECT_FALSE(Length->text().contains(QString::fromUtf8("для сборки")));
     EXPECT_EQ(Warning->isVisible(), Case.Batch || Case.Build);
     if (!Warning->isVisible()) return;
+    // On the form, in short: what fails, that the limit is the whole command's, what helps.
     const QString Text = Warning->text();
     EXPECT_EQ(Text.contains("MSBuild"), Case.Build);
-    EXPECT_EQ(Text.contains(QString::fromUtf8("пакетном файле")), !Case.Build);
-    EXPECT_TRUE(Text.contains(QString::fromUtf8("на всю команду")));
-    EXPECT_TRUE(Text.contains(QString::fromUtf8("уже под угрозой")));
-    EXPECT_TRUE(Text.contains(QString::fromUtf8("маски файлов")));
-    EXPECT_TRUE(Text.contains(QString::fromUtf8("более коротким путём")));
+    EXPECT_EQ(Text.contains(QString::fromUtf8("пакетный файл")), !Case.Build);
+    EXPECT_TRUE(Text.contains(QString::fromUtf8("на всю команду, рядом тоже риск")));
+    EXPECT_TRUE(Text.contains(QString::fromUtf8("маски или путь короче")));
+    // The whole sentence as its tooltip and description.
+    const QString Whole = Warning->toolTip();
+    EXPECT_EQ(Warning->accessibleDescription(), Whole);
+    EXPECT_EQ(Whole.contains("MSBuild"), Case.Build);
+    EXPECT_EQ(Whole.contains(QString::fromUtf8("пакетном файле")), !Case.Build);
+    EXPECT_TRUE(Whole.contains(QString::fromUtf8("на всю команду")));
+    EXPECT_TRUE(Whole.contains(QString::fromUtf8("уже под угрозой")));
+    EXPECT_TRUE(Whole.contains(QString::fromUtf8("маски файлов")));
+    EXPECT_TRUE(Whole.contains(QString::fromUtf8("более коротким путём")));
     EXPECT_EQ(Warning->styleSheet(), QStringLiteral("color: #ff0000;"));
     EXPECT_LE(Warning->heightForWidth(Warning->width()), Warning->height()) << "clipped";
 }
@@ -221,7 +229,7 @@ TEST_F(ScanReport, ShortScanSpeaksOnlyWhenThereIsSomethingToHeed) {
     const QString Said = Form.ScanStatus->text();
     EXPECT_TRUE(Said.startsWith(QString::fromUtf8("Сканирование завершено.")));
     EXPECT_TRUE(Said.contains(Label("LengthLabel")->text())) << Said.toStdString();
-    EXPECT_TRUE(Said.contains(Label("LengthWarning")->text())) << Said.toStdString();
+    EXPECT_TRUE(Said.contains(Label("LengthWarning")->toolTip())) << Said.toStdString();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Form.ScanStatus)->text(QAccessible::Name),
               Said);
 }

@@ -162,7 +162,7 @@ TEST_F(X11Window, OneAnnouncementAfterAScanSaysEverything) {
         << Said.toStdString();
     EXPECT_TRUE(Said.contains(QString::fromUtf8("Папок в списке: 41."))) << Said.toStdString();
     EXPECT_TRUE(Said.contains(Length->text() + '.')) << Said.toStdString();
-    EXPECT_TRUE(Said.contains(Warning->text())) << Said.toStdString();
+    EXPECT_TRUE(Said.contains(Warning->toolTip())) << Said.toStdString();
     EXPECT_TRUE(Said.contains(Unread->accessibleName())) << Said.toStdString();
     EXPECT_TRUE(Said.contains(QString::fromUtf8("пакетном файле")));
     EXPECT_TRUE(Said.contains(QString::fromUtf8("Не прочитана папка: fake error 3")));

@@ -21,24 +21,29 @@ QString LengthText(std::size_t LineLength, std::size_t BuildLength, bool Prefixe
     return Text;
 }
 
-QString LengthWarningText(std::size_t BuildLength) {
+QString LengthWarningText(std::size_t BuildLength, TWarningForm Form) {
+    const bool Short = Form == TWarningForm::Shown;
     QString Broken;
     if (BuildLength > KBuildCommandLimit)
-        Broken = QString::fromUtf8(
-                     "Строка для сборки длиннее %1 знаков: сборка через MSBuild "
-                     "не пройдёт.")
+        Broken = QString::fromUtf8(Short ? "Длиннее %1: MSBuild не соберёт."
+                                         : "Строка для сборки длиннее %1 знаков: сборка через "
+                                           "MSBuild не пройдёт.")
                      .arg(Number(KBuildCommandLimit));
     else if (BuildLength > KBatchCommandLimit)
-        Broken = QString::fromUtf8(
-                     "Строка для сборки длиннее %1 знака: команда в пакетном "
-                     "файле не пройдёт.")
+        Broken = QString::fromUtf8(Short ? "Длиннее %1: пакетный файл не выполнит."
+                                         : "Строка для сборки длиннее %1 знака: команда в "
+                                           "пакетном файле не пройдёт.")
                      .arg(Number(KBatchCommandLimit));
     else
         return {};
-    return Broken + QString::fromUtf8(
-                        " Предел — на всю команду, так что и строка рядом с ним уже под "
-                        "угрозой. Короче её сделают маски файлов (Параметры…) или папка "
-                        "с более коротким путём.");
+    // The form above the Scan button has room for three short lines; the whole sentence
+    // is its tooltip and what a screen reader hears.
+    return Broken + QString::fromUtf8(Short ? " Предел — на всю команду, рядом тоже риск. "
+                                              "Сократят маски или путь короче."
+                                            : " Предел — на всю команду, так что и строка "
+                                              "рядом с ним уже под угрозой. Короче её сделают "
+                                              "маски файлов (Параметры…) или папка с более "
+                                              "коротким путём.");
 }
 
 std::size_t EntriesStartingWith(const QString& Line, const QString& Prefix) {
@@ -87,7 +92,7 @@ void TLengthDisplay::ShowScan(std::size_t LineLength, std::size_t BuildLength,
 
 QString TLengthDisplay::Spoken() const {
     QString Text = FLength->text() + '.';
-    if (!FWarning->isHidden()) Text += ' ' + FWarning->text();
+    if (!FWarning->isHidden()) Text += ' ' + FWarning->toolTip();
     return Text;
 }
 
@@ -104,7 +109,9 @@ void TLengthDisplay::Recount() {
 void TLengthDisplay::Show(std::size_t LineLength, std::size_t BuildLength) {
     FLength->setText(LengthText(LineLength, BuildLength, !FPrefix.isEmpty()));
     FLength->show();
-    const QString Warning = LengthWarningText(BuildLength);
+    const QString Warning = LengthWarningText(BuildLength, TWarningForm::Shown);
     FWarning->setText(Warning);
+    FWarning->setToolTip(LengthWarningText(BuildLength, TWarningForm::Whole));
+    FWarning->setAccessibleDescription(FWarning->toolTip());
     FWarning->setVisible(!Warning.isEmpty());
 }

@@ -42,7 +42,10 @@ class TLengthDisplay final : public QObject {
 
 // "Длина строки: N" and, with a prefix, ", для сборки: M".
 QString LengthText(std::size_t LineLength, std::size_t BuildLength, bool Prefixed);
-// What a line of BuildLength breaks and what would shorten it; empty within both limits.
-QString LengthWarningText(std::size_t BuildLength);
+// What a line of BuildLength breaks, that the limit holds for the whole command, and what
+// would shorten it; empty within both limits. Shown: the short form the form has room
+// for; Whole: the full sentence, for the tooltip and screen readers.
+enum class TWarningForm { Shown, Whole };
+QString LengthWarningText(std::size_t BuildLength, TWarningForm Form);
 // Entries of Line (parted by ';', blanks before an entry skipped) that begin with Prefix.
 std::size_t EntriesStartingWith(const QString& Line, const QString& Prefix);

@@ -35,6 +35,7 @@ fail() {
 
 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a Wine prefix"
 wineserver -w
+bash "$(dirname "$0")/../../scripts/wine-tahoma.sh" || fail "Tahoma could not be put into the prefix"
 # The Windows folders of this prefix's user, as Unix paths.
 windows_folder() { winepath -u "$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
 local_app_data=$(windows_folder LOCALAPPDATA)
