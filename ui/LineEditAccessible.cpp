@@ -60,20 +60,8 @@ class TLineEditAdapter : public TTextAdapter {
     QLineEdit* FEdit;
 };
 
-QAccessibleInterface* LineEditFactory(const QString& ClassName, QObject* Object) {
-    if (ClassName == QLatin1String("QLineEdit") && Object && Object->isWidgetType()) {
-        auto* Edit = static_cast<QLineEdit*>(Object);
-        return new TTextAccessible(Edit, std::make_unique<TLineEditAdapter>(Edit));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void InstallLineEditAccessibility() {
-    static const bool Installed = [] {
-        QAccessible::installFactory(LineEditFactory);
-        return true;
-    }();
-    (void)Installed;
+    InstallTextAccessible<QLineEdit, TLineEditAdapter>();
 }

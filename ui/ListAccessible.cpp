@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "ResultMemo.h"
 #include "TextAccessible.h"
 
 namespace {
@@ -74,22 +75,10 @@ class TListAdapter : public TTextAdapter {
     QPlainTextEdit* FList;
 };
 
-QAccessibleInterface* ListFactory(const QString& ClassName, QObject* Object) {
-    if (ClassName == QLatin1String("TResultMemo") && Object && Object->isWidgetType()) {
-        auto* List = static_cast<QPlainTextEdit*>(Object);
-        return new TTextAccessible(List, std::make_unique<TListAdapter>(List));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void InstallListAccessibility() {
-    static const bool Installed = [] {
-        QAccessible::installFactory(ListFactory);
-        return true;
-    }();
-    (void)Installed;
+    InstallTextAccessible<TResultMemo, TListAdapter>();
 }
 
 void BoundListTextEvents(QPlainTextEdit* List) {

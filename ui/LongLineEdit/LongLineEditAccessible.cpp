@@ -35,20 +35,8 @@ class TLongLineAdapter : public TTextAdapter {
     TLongLineEdit* FEdit;
 };
 
-QAccessibleInterface* LongLineEditFactory(const QString& ClassName, QObject* Object) {
-    if (ClassName == QLatin1String("TLongLineEdit") && Object && Object->isWidgetType()) {
-        auto* Edit = static_cast<TLongLineEdit*>(Object);
-        return new TTextAccessible(Edit, std::make_unique<TLongLineAdapter>(Edit));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void InstallLongLineEditAccessibility() {
-    static const bool Installed = [] {
-        QAccessible::installFactory(LongLineEditFactory);
-        return true;
-    }();
-    (void)Installed;
+    InstallTextAccessible<TLongLineEdit, TLongLineAdapter>();
 }

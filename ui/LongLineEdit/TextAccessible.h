@@ -101,3 +101,24 @@ void SendTextChange(QObject* Control, qsizetype From, QStringView Removed, QStri
 void SendCaretMove(QObject* Control, qsizetype Caret);
 void SendSelectionChange(QObject* Control, qsizetype Start, qsizetype End, qsizetype Caret);
 void SendReadOnlyChange(QObject* Control);
+
+// Serves every control of class TControl (and of the classes built on it) through
+// TTextAccessible with an adapter of TAdapter; installing it more than once installs it
+// once.
+template <class TControl, class TAdapter>
+QAccessibleInterface* TextAccessibleFactory(const QString& ClassName, QObject* Object) {
+    if (ClassName != QLatin1String(TControl::staticMetaObject.className()) || !Object ||
+        !Object->isWidgetType())
+        return nullptr;
+    auto* Control = static_cast<TControl*>(Object);
+    return new TTextAccessible(Control, std::make_unique<TAdapter>(Control));
+}
+
+template <class TControl, class TAdapter>
+void InstallTextAccessible() {
+    static const bool Installed = [] {
+        QAccessible::installFactory(&TextAccessibleFactory<TControl, TAdapter>);
+        return true;
+    }();
+    (void)Installed;
+}
