@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "TypedFolder.h"
 #include "Utf8Text.h"
 
 namespace {
@@ -53,14 +54,6 @@ bool NamesDevice(std::string_view Segment) {
     return Digit == "\xC2\xB9" || Digit == "\xC2\xB2" || Digit == "\xC2\xB3";
 }
 
-bool IsRelativeSpecifier(std::string_view Segment) {
-    return Segment == "." || Segment == "..";
-}
-
-bool EndsInSingleDot(std::string_view Segment) {
-    return Segment.size() >= 2 && Segment.back() == '.' && Segment[Segment.size() - 2] != '.';
-}
-
 // The faults Windows' normalisation of a plain path would cause in Part, the part of the
 // path that reaches the line.
 TEntryFault WindowsFault(std::string_view Part) {
@@ -70,7 +63,7 @@ TEntryFault WindowsFault(std::string_view Part) {
         const std::string_view Segment = Part.substr(Begin, End - Begin);
         const bool Last = End == std::string_view::npos;
         if (NamesDevice(Segment)) return TEntryFault::DeviceName;
-        if (!IsRelativeSpecifier(Segment)) {
+        if (!IsRelativeStep(Segment)) {
             if (Last && !Segment.empty() && (Segment.back() == '.' || Segment.back() == ' '))
                 return TEntryFault::DotOrBlankAtPathEnd;
             if (!Last && EndsInSingleDot(Segment)) return TEntryFault::DotAtSegmentEnd;

@@ -54,10 +54,6 @@ struct TSegment {
     std::string_view Delimiter;
 };
 
-bool IsRelativeStep(std::string_view Name) {
-    return Name == "." || Name == "..";
-}
-
 }  // namespace
 
 std::string WindowsTrimmedPath(std::string_view Path) {
@@ -90,9 +86,7 @@ std::string WindowsTrimmedPath(std::string_view Path) {
     std::string Trimmed(Path.substr(0, Root.Length));
     for (const TSegment& Segment : Kept) {
         std::string_view Name = Segment.Name;
-        const bool SingleDotAtEnd =
-            Name.size() >= 2 && Name.back() == '.' && Name[Name.size() - 2] != '.';
-        if (SingleDotAtEnd) Name.remove_suffix(1);
+        if (EndsInSingleDot(Name)) Name.remove_suffix(1);
         Trimmed.append(Name).append(Segment.Delimiter);
     }
     const bool EndsInDelimiter = !Trimmed.empty() && IsWindowsDelimiter(Trimmed.back());
@@ -102,6 +96,14 @@ std::string WindowsTrimmedPath(std::string_view Path) {
             Trimmed.pop_back();
     }
     return Trimmed;
+}
+
+bool EndsInSingleDot(std::string_view Segment) {
+    return Segment.size() >= 2 && Segment.back() == '.' && Segment[Segment.size() - 2] != '.';
+}
+
+bool IsRelativeStep(std::string_view Segment) {
+    return Segment == "." || Segment == "..";
 }
 
 std::string WithoutWrappingQuotes(std::string_view Text) {

@@ -15,6 +15,12 @@
 // \\?\ path is returned as it is: Windows takes that form unchanged.
 std::string WindowsTrimmedPath(std::string_view Path);
 
+// What Windows does to one segment of a plain path: a segment that ends in a single dot
+// loses it ("a." reads as "a"; "a..", "..." and the steps "." and ".." keep theirs).
+bool EndsInSingleDot(std::string_view Segment);
+// "." or "..": a step that Windows evaluates rather than a name.
+bool IsRelativeStep(std::string_view Segment);
+
 // Text without the double quotes that wrap it: Explorer's "Copy as path" gives
 // "C:\My Projects\lib", quotes included. Text that is not wrapped is returned as it is.
 std::string WithoutWrappingQuotes(std::string_view Text);
