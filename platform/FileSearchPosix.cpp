@@ -4,7 +4,7 @@
 // long. Open enumerations stay below the process's open-file limit (DescriptorBudget.h):
 // near it, the oldest one reads its remaining entries whole and gives its descriptor
 // back, and is opened again through its parents only when a folder inside it is still
-// to be opened.
+// to be opened. The budget is the process's, shared by every thread that reads folders.
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,10 +34,12 @@ TFileId IdOf(const struct stat& St) {
     return {static_cast<std::uint64_t>(St.st_dev), static_cast<std::uint64_t>(St.st_ino)};
 }
 
-// The folders of one thread that hold a descriptor.
+using TGuard = std::lock_guard<std::recursive_mutex>;
+
+// The folders of the process that hold a descriptor.
 TDescriptorBudget& Budget() {
-    thread_local TDescriptorBudget ThreadBudget(TDescriptorBudget::AllowedUnderLimit());
-    return ThreadBudget;
+    static TDescriptorBudget ProcessBudget(TDescriptorBudget::AllowedUnderLimit());
+    return ProcessBudget;
 }
 
 struct TEntry {
@@ -47,7 +50,9 @@ struct TEntry {
 
 int ReadFromFolder(struct TFolder& F, TEntry& Entry);
 
-// One folder being enumerated: the handle of its search record.
+// One folder being enumerated: the handle of its search record. How folders hang together
+// (Parent, the children) changes under the budget's lock: a folder may be opened from
+// another that a different thread opened, and go on yet another thread.
 struct TFolder final : TFindHandle, TBudgetedFolder {
     TFolder(const TFileSearch& Layer, TFolder* Parent, std::string Name, unsigned Mask,
             std::string NameMask)
@@ -93,6 +98,8 @@ struct TFolder final : TFindHandle, TBudgetedFolder {
 };
 
 TFolder::~TFolder() {
+    const TGuard Held(Budget().Lock());
+    Budget().Leave(*this);
     for (TFolder* Child = FirstChild; Child; Child = Child->NextSibling) Child->Parent = nullptr;
     if (Parent) {
         (PrevSibling ? PrevSibling->NextSibling : Parent->FirstChild) = NextSibling;
@@ -194,6 +201,7 @@ int NextEntry(TFolder& F, TSearchRec& Rec) {
         Read.Name = std::move(Rec.Name);
         if (const int Error = ReadFromFolder(F, Read)) {
             Rec.Name = std::move(Read.Name);
+            Budget().ReadToEnd(F);
             return Error;
         }
     } else {
@@ -227,8 +235,7 @@ class TPosixFileSearch final : public TFileSearch {
         const int Fd = Budget().OpenWithRoom(
             [&Folder] { return ::open(Folder.c_str(), KOpenFlags); }, nullptr);
         if (Fd < 0) return errno;
-        return Start(std::make_unique<TFolder>(*this, nullptr, Folder, Attr, std::move(NameMask)),
-                     Fd, Rec);
+        return Start(MakeFolder(nullptr, Folder, Attr, std::move(NameMask)), Fd, Rec);
     }
 
     int FindFirstIn(const TSearchRec& Parent, const std::string& Name, unsigned Attr,
@@ -263,6 +270,7 @@ class TPosixFileSearch final : public TFileSearch {
     bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
         TFolder* Folder = FolderOf(Rec);
         if (!Folder) return false;
+        const TGuard Held(Budget().Lock());  // another thread may make it give its descriptor back
         if (!Folder->Id) {
             struct stat St;
             if (Folder->Fd() < 0 || ::fstat(Folder->Fd(), &St) != 0 || !S_ISDIR(St.st_mode))
@@ -279,12 +287,16 @@ class TPosixFileSearch final : public TFileSearch {
 
     int OpenIn(TFolder& Above, const std::string& Name, unsigned Attr, TSearchRec& Rec) {
         if (Name.empty() || HoldsNul(Name) || Name.find('/') != std::string::npos) return EINVAL;
-        const int Base = Budget().DescriptorOf(Above);
-        if (Base < 0) return errno;
-        const int Fd = Budget().OpenWithRoom(
-            [&Name, Base] { return ::openat(Base, Name.c_str(), KOpenFlags); }, &Above);
+        const int Fd = Budget().OpenFrom(
+            Above, [&Name](int Base) { return ::openat(Base, Name.c_str(), KOpenFlags); });
         if (Fd < 0) return errno;
-        return Start(std::make_unique<TFolder>(*this, &Above, Name, Attr, std::string()), Fd, Rec);
+        return Start(MakeFolder(&Above, Name, Attr, std::string()), Fd, Rec);
+    }
+
+    std::unique_ptr<TFolder> MakeFolder(TFolder* Parent, const std::string& Name, unsigned Mask,
+                                        std::string NameMask) {
+        const TGuard Held(Budget().Lock());
+        return std::make_unique<TFolder>(*this, Parent, Name, Mask, std::move(NameMask));
     }
 
     // Reads the first entry of the folder just opened as Fd.

@@ -3,26 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "EntryFilters.h"
 #include "FileSearch.h"
+#include "ReadAheadWalk.h"
+#include "ScanThreads.h"
 
 namespace {
-
-#ifdef _WIN32
-constexpr const char* KExtensionStops = ".\\:";
-#else
-constexpr const char* KExtensionStops = "./";
-#endif
-
-// The part of Name from its last dot on, or empty when there is none.
-std::string ExtensionOf(const std::string& Name) {
-    const auto Pos = Name.find_last_of(KExtensionStops);
-    if (Pos == std::string::npos || Name[Pos] != '.') return {};
-    return Name.substr(Pos);
-}
-
-bool IsSelfOrParent(const std::string& Name) {
-    return Name[0] == '.' && (Name.size() == 1 || (Name.size() == 2 && Name[1] == '.'));
-}
 
 // One folder on the current descent: its open enumeration, standing on the entry under
 // consideration, and the length of the walk's path up to the folder's delimiter.
@@ -39,15 +25,12 @@ struct TFrame {
 class TScan {
   public:
     TScan(TFileSearch& Layer, bool Recursive, TPathSink& Sink, std::size_t Listed,
-          const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
-          TScanObserver* Observer)
+          const TEntryFilters& Filters, TScanObserver* Observer)
         : FLayer(Layer),
           FRecursive(Recursive),
           FSink(Sink),
           FListed(Listed),
-          FExtension(Extension),
-          FFileName(FileName),
-          FDirectoriesOnly(DirectoriesOnly),
+          FFilters(Filters),
           FObserver(Observer),
           FLooksAtFiles(Sink.LooksAtFiles()) {}
 
@@ -145,9 +128,7 @@ class TScan {
     // Hands the entry Frame stands on to the sink when it passes the filters.
     void Consider(const TFrame& Frame) {
         const TSearchRec& Rec = Frame.Rec;
-        if (!FExtension.empty() && ExtensionOf(Rec.Name) != FExtension) return;
-        if (!FFileName.empty() && Rec.Name != FFileName) return;
-        if (FDirectoriesOnly && !(Rec.Attr & faDirectory)) return;
+        if (!FFilters.Pass(Rec.Name, Rec.Attr)) return;
         FEntry.assign(FPath, 0, Frame.PathLength).append(Rec.Name);
         FSink.Add(FEntry);
         ++FListed;
@@ -157,9 +138,7 @@ class TScan {
     const bool FRecursive;
     TPathSink& FSink;
     std::size_t FListed;  // paths handed to the sink, as the observer is told
-    const std::string& FExtension;
-    const std::string& FFileName;
-    const bool FDirectoriesOnly;
+    const TEntryFilters& FFilters;
     TScanObserver* const FObserver;
     const bool FLooksAtFiles;
     std::string FPath;   // the top folder's path with its delimiter, then a child's name
@@ -184,8 +163,12 @@ void Scan(const std::string& Path, bool Recursive, TPathSink& Sink, std::size_t 
     const std::string Folder = FolderPathWithDelimiter(Path);
     TFileSearch& Layer = CurrentFileSearch();
     if (!Layer.DirectoryExists(Folder)) return;
-    TScan(Layer, Recursive, Sink, Listed, Extension, FileName, DirectoriesOnly, Observer)
-        .Run(Folder);
+    const TEntryFilters Filters{Extension, FileName, DirectoriesOnly};
+    // One folder alone has nothing to read ahead.
+    if (const unsigned Threads = ScanThreads(); Threads > 1 && Recursive)
+        WalkReadingAhead(Layer, Folder, Recursive, Sink, Listed, Filters, Observer, Threads);
+    else
+        TScan(Layer, Recursive, Sink, Listed, Filters, Observer).Run(Folder);
 }
 
 }  // namespace

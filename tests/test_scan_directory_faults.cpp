@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <mutex>
 #include <stdexcept>
 
 #include "FakeFileSearch.h"
 #include "NotReadHeard.h"
 #include "ScanHelpers.h"
+#include "ScanThreads.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -38,22 +42,30 @@ class ScanOverFake : public ::testing::Test {
 };
 
 // A sink that wants the files ending in ".pas", and logs what the scan asks and tells.
+// Files are asked about on the threads that read folders: those questions are logged
+// under a lock, in Log while one thread reads, else in Asked.
 class TUnitSink final : public TPathSink {
   public:
     void Add(const std::string& Path) override { Log.push_back("add " + Path); }
     bool LooksAtFiles() const override { return true; }
     bool FileWanted(std::string_view Name) const override {
-        Log.push_back("ask " + std::string(Name));
+        const std::lock_guard<std::mutex> Held(FLock);
+        (ScanThreads() == 1 ? Log : Asked).push_back("ask " + std::string(Name));
         return Name.size() > 4 && Name.substr(Name.size() - 4) == ".pas";
     }
     void FolderRead(const std::string& Folder, bool HoldsWantedFile) override {
         Log.push_back("read " + Folder + (HoldsWantedFile ? " yes" : " no"));
     }
     mutable TStringList Log;
+    mutable TStringList Asked;
+
+  private:
+    mutable std::mutex FLock;
 };
 
 // The files of a folder are asked about until one is wanted, folders never; each folder
-// read is told just before its own path, and the top folder last.
+// read is told just before its own path, and the top folder last. Read on several
+// threads, the same questions are asked, in any order.
 TEST_F(ScanOverFake, FilesAreLookedAtUntilOneIsWanted) {
     Fake.File("src/A/a.txt");
     Fake.File("src/A/u1.pas");
@@ -64,11 +76,30 @@ TEST_F(ScanOverFake, FilesAreLookedAtUntilOneIsWanted) {
     TUnitSink Sink;
     ScanDirectory(P("src"), KRecursive, Sink, KAnyExtension, KAnyName, KDirectoriesOnly);
     const std::string D(1, PathDelim);
-    EXPECT_EQ(Sink.Log,
-              (TStringList{"ask a.txt", "ask u1.pas", "read " + P("src/A/x.pas") + D + " no",
-                           "add " + P("src/A/x.pas"), "read " + P("src/A") + D + " yes",
-                           "add " + P("src/A"), "ask b.txt", "read " + P("src/B") + D + " no",
-                           "add " + P("src/B"), "ask top.pas", "read " + P("src") + D + " yes"}));
+    TStringList Expected{"ask a.txt",
+                         "ask u1.pas",
+                         "read " + P("src/A/x.pas") + D + " no",
+                         "add " + P("src/A/x.pas"),
+                         "read " + P("src/A") + D + " yes",
+                         "add " + P("src/A"),
+                         "ask b.txt",
+                         "read " + P("src/B") + D + " no",
+                         "add " + P("src/B"),
+                         "ask top.pas",
+                         "read " + P("src") + D + " yes"};
+    if (ScanThreads() > 1) {
+        TStringList Asks;
+        std::copy_if(Expected.begin(), Expected.end(), std::back_inserter(Asks),
+                     [](const std::string& Line) { return Line.rfind("ask ", 0) == 0; });
+        Expected.erase(
+            std::remove_if(Expected.begin(), Expected.end(),
+                           [](const std::string& Line) { return Line.rfind("ask ", 0) == 0; }),
+            Expected.end());
+        std::sort(Asks.begin(), Asks.end());
+        std::sort(Sink.Asked.begin(), Sink.Asked.end());
+        EXPECT_EQ(Sink.Asked, Asks);
+    }
+    EXPECT_EQ(Sink.Log, Expected);
     // Looking at files changes nothing of what is listed.
     EXPECT_EQ(ScanFolders("src"), (TStringList{P("src/A/x.pas"), P("src/A"), P("src/B")}));
 }
@@ -368,10 +399,15 @@ TEST(ScanDirectory, RenamingAClosedFolderDeepDownLosesOnlyWhatIsToldOf) {
     std::sort(Sorted.begin(), Sorted.end());
     std::set_difference(Before.begin(), Before.end(), Sorted.begin(), Sorted.end(),
                         std::back_inserter(Missing));
+    // Exactly what lies below the folders told of is missing.
     TStringList Told;
-    for (const std::string& Folder : Observer.NotRead) Told.push_back(Folder + "inner");
-    std::sort(Told.begin(), Told.end());
-    EXPECT_FALSE(Told.empty());
+    for (const std::string& Path : Before)
+        for (const std::string& Folder : Observer.NotRead)
+            if (Path.compare(0, Folder.size(), Folder) == 0) {
+                Told.push_back(Path);
+                break;
+            }
+    EXPECT_FALSE(Observer.NotRead.empty());
     EXPECT_EQ(Missing, Told);
     for (const std::string& Reason : Observer.Reasons)
         EXPECT_EQ(Reason, std::generic_category().message(ESTALE));

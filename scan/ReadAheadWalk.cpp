@@ -1,0 +1,383 @@
+#include "ReadAheadWalk.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct TNode;
+
+// An entry of a folder that the walk hands on, goes into, or both.
+struct TItem {
+    std::string Name;
+    unsigned Attr;
+    bool Passes;                  // handed on when considered
+    bool Below;                   // a folder to go into that the sink wants paths below
+    std::unique_ptr<TNode> Node;  // its reading, while the walk still needs it
+};
+
+enum class TState { Waiting, Reading, Read };
+
+// One folder of the walk: what the pool read of it, for the walk to take.
+struct TNode {
+    TNode(TNode* Parent, const std::string* Name, unsigned Depth, std::uint32_t Index, bool Link)
+        : Parent(Parent), Name(Name), Depth(Depth), Index(Index), Link(Link) {}
+
+    TNode* const Parent;            // null for the top folder
+    const std::string* const Name;  // its name in Parent (the item's), null for the top
+    const unsigned Depth;
+    const std::uint32_t Index;  // its place among Parent's items
+    const bool Link;
+    std::atomic<TState> State{TState::Waiting};
+    // Written by the thread that reads it, read by the walk once it is Read.
+    int StartError = 0;        // the enumeration could not start
+    bool LeadsBackUp = false;  // a link to a folder on its own descent: not gone into
+    int EndError = 0;          // what ended the entries: their end, or a failure
+    bool HoldsWantedFile = false;
+    std::vector<TItem> Items;
+    std::exception_ptr Failure;  // thrown while reading; Items holds what came before
+    // Open while the walk may still open folders from it or ask its identity.
+    TSearchRec Rec;
+    // Its identity, once a link below asked for it (under the walk's identity lock).
+    std::optional<TFileId> Id;
+    bool IdFailed = false;
+};
+
+// True when A comes before B in the walk's order of going into folders (pre-order).
+bool Before(const TNode* A, const TNode* B) {
+    if (A == B) return false;
+    const TNode* X = A;
+    const TNode* Y = B;
+    while (X->Depth > Y->Depth) X = X->Parent;
+    while (Y->Depth > X->Depth) Y = Y->Parent;
+    if (X == Y) return A->Depth < B->Depth;  // one holds the other
+    while (X->Parent != Y->Parent) {
+        X = X->Parent;
+        Y = Y->Parent;
+    }
+    return X->Index < Y->Index;
+}
+
+// Heap order: the folder the walk comes to first on top.
+bool Later(const TNode* A, const TNode* B) {
+    return Before(B, A);
+}
+
+class TReadAheadWalk {
+  public:
+    TReadAheadWalk(TFileSearch& Layer, bool Recursive, TPathSink& Sink, std::size_t Listed,
+                   const TEntryFilters& Filters, TScanObserver* Observer, unsigned Threads)
+        : FLayer(Layer),
+          FRecursive(Recursive),
+          FSink(Sink),
+          FListed(Listed),
+          FFilters(Filters),
+          FObserver(Observer),
+          FLooksAtFiles(Sink.LooksAtFiles()),
+          FAheadLimit(KFoldersAheadPerThread * Threads),
+          FThreads(Threads) {}
+
+    ~TReadAheadWalk() {
+        {
+            const std::lock_guard<std::mutex> Held(FLock);
+            FStop.store(true);
+        }
+        FWork.notify_all();
+        for (std::thread& Thread : FPool) Thread.join();
+    }
+    TReadAheadWalk(const TReadAheadWalk&) = delete;
+    TReadAheadWalk& operator=(const TReadAheadWalk&) = delete;
+
+    void Run(const std::string& Root) {
+        FRoot = Root;
+        FPath = Root;
+        if (!FSink.WantsPathsBelow(FPath)) return;
+        if (FObserver) FObserver->FolderEntered(FPath, FListed);
+        FTop = std::make_unique<TNode>(nullptr, nullptr, 0, 0, false);
+        Schedule(*FTop);
+        StartPool();
+        if (!Take(*FTop)) return;  // stopped
+        if (FTop->StartError && !FTop->Failure) {
+            NotRead(FTop->StartError);
+            return;
+        }
+        std::vector<TCursor> Stack{{FTop.get(), 0, FPath.size()}};
+        while (!Stack.empty()) {
+            if (StopRequested()) return;
+            TCursor& At = Stack.back();
+            if (At.Next < At.Node->Items.size()) {
+                TItem& Item = At.Node->Items[At.Next];
+                if (Item.Node) {
+                    const bool Into = Enter(Item);
+                    if (FStopped) return;
+                    if (Into) {
+                        Stack.push_back({Item.Node.get(), 0, FPath.size()});  // At is gone here
+                        continue;
+                    }
+                }
+                Consider(At, Item);
+                continue;
+            }
+            // The folder is done: its own entry, in its parent, comes next.
+            Finish(*At.Node);
+            Stack.pop_back();
+            if (Stack.empty()) return;
+            FPath.resize(Stack.back().PathLength);
+            Consider(Stack.back(), Stack.back().Node->Items[Stack.back().Next]);
+        }
+    }
+
+  private:
+    struct TCursor {
+        TNode* Node;
+        std::size_t Next;        // the item under consideration
+        std::size_t PathLength;  // of FPath up to the folder's delimiter
+    };
+
+    // ---- the walk, on the caller's thread ----------------------------------------------
+
+    bool StopRequested() const { return FObserver && FObserver->StopRequested(); }
+
+    // Goes into the folder of Item, read ahead: true when the walk is to list it.
+    bool Enter(TItem& Item) {
+        FPath.append(Item.Name).push_back(PathDelim);
+        if (FObserver) FObserver->FolderEntered(FPath, FListed);
+        TNode& Node = *Item.Node;
+        if (!Take(Node)) return false;
+        if (Node.Failure || (!Node.StartError && !Node.LeadsBackUp)) return true;
+        if (Node.StartError) NotRead(Node.StartError);
+        FPath.resize(FPath.size() - Item.Name.size() - 1);
+        Item.Node.reset();
+        return false;
+    }
+
+    // Hands the entry on when it passes the filters, and moves past it; its folder's
+    // reading goes.
+    void Consider(TCursor& At, TItem& Item) {
+        Item.Node.reset();
+        ++At.Next;
+        if (!Item.Passes) return;
+        FEntry.assign(FPath, 0, At.PathLength).append(Item.Name);
+        FSink.Add(FEntry);
+        ++FListed;
+    }
+
+    // Every entry of Node has been considered: what ended its reading is told (or thrown
+    // again, as the walk of one thread would have thrown it here).
+    void Finish(TNode& Node) {
+        if (Node.Failure) std::rethrow_exception(Node.Failure);
+        NotRead(Node.EndError);
+        if (FLooksAtFiles) FSink.FolderRead(FPath, Node.HoldsWantedFile);
+    }
+
+    void NotRead(int Error) {
+        if (FObserver && !FLayer.NoMoreEntries(Error))
+            FObserver->FolderNotRead(FPath, FLayer.ErrorText(Error));
+    }
+
+    // Waits until Node has been read, asking the pool for it before any other; false when
+    // the scan is stopped meanwhile. Stops are looked for while waiting, so that a slow
+    // folder does not hold one up.
+    bool Take(TNode& Node) {
+        if (Node.State.load(std::memory_order_acquire) != TState::Read) {
+            std::unique_lock<std::mutex> Held(FLock);
+            FWanted = &Node;
+            FWork.notify_all();
+            while (Node.State.load(std::memory_order_acquire) != TState::Read) {
+                FDone.wait_for(Held, std::chrono::milliseconds(10));
+                if (Node.State.load(std::memory_order_acquire) == TState::Read) break;
+                Held.unlock();
+                const bool Stop = StopRequested();
+                Held.lock();
+                if (Stop) {
+                    FWanted = nullptr;
+                    FStopped = true;  // nothing more is handed on
+                    return false;
+                }
+            }
+            FWanted = nullptr;
+        }
+        const std::lock_guard<std::mutex> Held(FLock);
+        --FAhead;
+        FWork.notify_one();  // room for one more
+        return true;
+    }
+
+    // ---- the pool --------------------------------------------------------------------
+
+    void StartPool() {
+        FPool.reserve(FThreads);
+        for (unsigned I = 0; I < FThreads; ++I) FPool.emplace_back([this] { Work(); });
+    }
+
+    // Lock held, or before the pool starts.
+    void Schedule(TNode& Node) {
+        FWaiting.push_back(&Node);
+        std::push_heap(FWaiting.begin(), FWaiting.end(), Later);
+    }
+
+    bool MayRead() const {
+        return !FWaiting.empty() && (FAhead < FAheadLimit || FWaiting.front() == FWanted);
+    }
+
+    void Work() {
+        std::unique_lock<std::mutex> Held(FLock);
+        for (;;) {
+            FWork.wait(Held, [this] { return FStop.load() || MayRead(); });
+            if (FStop.load()) return;
+            std::pop_heap(FWaiting.begin(), FWaiting.end(), Later);
+            TNode& Node = *FWaiting.back();
+            FWaiting.pop_back();
+            ++FAhead;
+            Node.State.store(TState::Reading, std::memory_order_relaxed);
+            Held.unlock();
+            // What was read before a failure is walked, folders inside included, and the
+            // failure thrown after it, as the walk of one thread would.
+            try {
+                Read(Node);
+            } catch (...) {
+                Node.Failure = std::current_exception();
+            }
+            try {
+                MakeReadings(Node);
+            } catch (...) {
+                if (!Node.Failure) Node.Failure = std::current_exception();
+            }
+            Held.lock();
+            std::size_t Found = 0;
+            for (TItem& Item : Node.Items) {
+                if (!Item.Node) continue;
+                Schedule(*Item.Node);
+                ++Found;
+            }
+            Node.State.store(TState::Read, std::memory_order_release);
+            if (&Node == FWanted) FDone.notify_one();
+            for (std::size_t I = 0; I < Found && I < FThreads; ++I) FWork.notify_one();
+        }
+    }
+
+    // Node's path with its final delimiter.
+    std::string PathOf(const TNode& Node) const {
+        std::vector<const std::string*> Names;
+        for (const TNode* N = &Node; N->Parent; N = N->Parent) Names.push_back(N->Name);
+        std::string Path = FRoot;
+        for (auto Name = Names.rbegin(); Name != Names.rend(); ++Name)
+            Path.append(**Name).push_back(PathDelim);
+        return Path;
+    }
+
+    // On a thread of the pool: opens Node, reads its entries to their end, and makes the
+    // readings of the folders inside that the walk will go into.
+    void Read(TNode& Node) {
+        const std::string Path = PathOf(Node);
+        TSearchRec& Rec = Node.Rec;
+        Node.StartError = Node.Parent
+                              ? FLayer.FindFirstIn(Node.Parent->Rec, *Node.Name, faAnyFile, Rec)
+                              : FLayer.FindFirst(Path + "*.*", faAnyFile, Rec);
+        if (Node.StartError) return;
+        if (Node.Link && LeadsBackUp(Node)) {
+            Node.LeadsBackUp = true;
+            FLayer.FindClose(Rec);
+            return;
+        }
+        std::string Below = Path;
+        do {
+            if (FStop.load(std::memory_order_relaxed)) break;
+            if (IsSelfOrParent(Rec.Name)) continue;
+            if (FLooksAtFiles && !Node.HoldsWantedFile && !(Rec.Attr & faDirectory))
+                Node.HoldsWantedFile = FSink.FileWanted(Rec.Name) && FLayer.IsFile(Rec);
+            bool GoInto = false;
+            if (FRecursive && (Rec.Attr & faDirectory)) {
+                Below.resize(Path.size());
+                Below.append(Rec.Name).push_back(PathDelim);
+                GoInto = FSink.WantsPathsBelow(Below);
+            }
+            const bool Passes = FFilters.Pass(Rec.Name, Rec.Attr);
+            if (Passes || GoInto) Node.Items.push_back({Rec.Name, Rec.Attr, Passes, GoInto, {}});
+        } while (!(Node.EndError = FLayer.FindNext(Rec)));
+    }
+
+    // The readings of the folders inside Node that the walk will go into, made once its
+    // items stand still: each names its item's text.
+    void MakeReadings(TNode& Node) {
+        for (std::uint32_t I = 0; I < Node.Items.size(); ++I) {
+            TItem& Item = Node.Items[I];
+            if (Item.Below)
+                Item.Node = std::make_unique<TNode>(&Node, &Item.Name, Node.Depth + 1, I,
+                                                    (Item.Attr & faSymLink) != 0);
+        }
+    }
+
+    // True when the folder that the link Node opened is one of the folders above it (going
+    // in would list the same folders again without end), or when that cannot be ruled out.
+    // Identities come from the open enumerations, as in the walk of one thread.
+    bool LeadsBackUp(TNode& Node) {
+        TFileId Target;
+        if (!FLayer.FolderIdOf(Node.Rec, Target)) return true;
+        for (TNode* Above = Node.Parent; Above; Above = Above->Parent) {
+            TFileId Id;
+            if (!IdOf(*Above, Id) || Id == Target) return true;
+        }
+        return false;
+    }
+
+    // The identity of a folder read to its end, asked once; several threads may ask.
+    bool IdOf(TNode& Node, TFileId& Id) {
+        const std::lock_guard<std::mutex> Held(FIdLock);
+        if (!Node.Id && !Node.IdFailed) {
+            TFileId Found;
+            if (FLayer.FolderIdOf(Node.Rec, Found))
+                Node.Id = Found;
+            else
+                Node.IdFailed = true;
+        }
+        if (!Node.Id) return false;
+        Id = *Node.Id;
+        return true;
+    }
+
+    TFileSearch& FLayer;
+    const bool FRecursive;
+    TPathSink& FSink;
+    std::size_t FListed;
+    const TEntryFilters& FFilters;
+    TScanObserver* const FObserver;
+    const bool FLooksAtFiles;
+    const std::size_t FAheadLimit;
+    const unsigned FThreads;
+    std::string FRoot;
+    std::string FPath;   // the walk's folder with its delimiter, then a child's name
+    std::string FEntry;  // the path handed to the sink, its buffer kept
+    bool FStopped = false;
+
+    std::mutex FLock;               // guards what follows, with the nodes' states
+    std::condition_variable FWork;  // a folder to read, or the end
+    std::condition_variable FDone;  // the folder the walk waits for has been read
+    std::vector<TNode*> FWaiting;   // a heap: the folder the walk comes to first on top
+    std::size_t FAhead = 0;         // folders read or being read that the walk has not taken
+    TNode* FWanted = nullptr;       // the folder the walk waits for
+    std::atomic<bool> FStop{false};
+    std::mutex FIdLock;
+
+    // Declared last: the pool is joined before the readings go, and the top's last of all.
+    std::unique_ptr<TNode> FTop;
+    std::vector<std::thread> FPool;
+};
+
+}  // namespace
+
+void WalkReadingAhead(TFileSearch& Layer, const std::string& Root, bool Recursive, TPathSink& Sink,
+                      std::size_t Listed, const TEntryFilters& Filters, TScanObserver* Observer,
+                      unsigned Threads) {
+    TReadAheadWalk(Layer, Recursive, Sink, Listed, Filters, Observer, Threads < 1 ? 1 : Threads)
+        .Run(Root);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// How many threads a scan reads folders on. One is the walk of a single thread, reading
+// each folder as it comes to it; more read folders ahead on a pool, and the scan still
+// hands everything on in the same order.
+
+// The machine's cores (at least one).
+unsigned MachineThreads();
+
+// The threads scans read on from now on; 0 means the machine's cores. Any thread may look
+// the setting up meanwhile; a scan takes it once, at its start.
+void SetScanThreads(unsigned Threads);
+unsigned ScanThreads();
+
+// Puts another thread count in force for its lifetime (tests run a scan with several).
+class TScanThreadsOverride {
+  public:
+    explicit TScanThreadsOverride(unsigned Threads);
+    ~TScanThreadsOverride();
+    TScanThreadsOverride(const TScanThreadsOverride&) = delete;
+    TScanThreadsOverride& operator=(const TScanThreadsOverride&) = delete;
+
+  private:
+    unsigned FPrevious;
+};
