@@ -67,41 +67,46 @@ struct TScanTexts {
     std::size_t BuildLineLength = 0;
 };
 
-// Builds the results from folders given one at a time, in the scan's order: a scan hands
-// each folder on as it finds it, and no list of them all is ever held.
-class TScanResultsBuilder final : public TPathSink {
+// Follows a Scan command: its scan's progress and stop, and every record as the scan
+// hands it on, for a caller that tells of some at once (varnel-line names each folder
+// that could not be read as the scan meets it).
+class TScanCommandObserver : public TScanObserver {
+  public:
+    virtual void Heard(const TScanRecord& /*Record*/) {}
+};
+
+// Builds the results from the scan's records, one at a time, in the scan's order: a scan
+// hands each folder on as it finds it, and no list of them all is ever held.
+class TScanResultsBuilder final : public TScanSink {
   public:
     // For folders that come from elsewhere than a scan of one typed folder: no masks, no
     // prefix, and the native path rules.
     explicit TScanResultsBuilder(const std::string& FilterText,
                                  TScanTextsWanted Wanted = TScanTextsWanted::Both);
-    // For a scan of Folder (as typed).
-    TScanResultsBuilder(const std::string& Folder, const TScanOptions& Options);
+    // For a scan of Folder (as typed); Observer, when given, hears every record first.
+    TScanResultsBuilder(const std::string& Folder, const TScanOptions& Options,
+                        TScanCommandObserver* Observer = nullptr);
 
-    void Add(const std::string& Folder) override;
+    void Hear(const TScanRecord& Record) override;
     // A folder whose path, up to its final delimiter, holds an exclusion item: every
     // path below it holds the item too, so the scan need not read it. With masks the
     // folder's own files count, so only a folder whose own path holds an item is not read.
     bool WantsPathsBelow(const std::string& Folder) const override;
     bool LooksAtFiles() const override { return !FMasks.Empty(); }
     bool FileWanted(std::string_view Name) const override { return FMasks.Matches(Name); }
-    void FolderRead(const std::string& Folder, bool HoldsWantedFile) override;
-    // Folder (with its final delimiter) could not be read, as the scan's observer hears
-    // it; the note goes with the folder's line.
-    void FolderNotRead(const std::string& Folder, const std::string& Reason);
+    // Lists Folder, one of folders given from elsewhere than a scan, where it passes the filter.
+    void Add(std::string_view Folder);
 
     // What has been built; the builder starts again empty.
     TScanTexts TakeTexts();
     TScanResults TakeResults();
 
   private:
+    void HearTop(const TScanRecord& Record);
     // Lists Path, and puts its entry into the line when it may go there. Rest is the
     // part below the typed folder (what follows the prefix).
-    void List(const std::string& Path, std::string_view Rest, bool FilesMatch);
-    // True, with the system's reason, when the folder Path (the typed folder when Typed)
-    // was not read; the reason is taken once.
-    bool TakeNotRead(std::string_view Path, bool Typed, std::string& Reason);
-    void NoteUnlistedNotRead();
+    void List(std::string_view Path, std::string_view Rest, bool FilesMatch, bool NotRead,
+              std::string_view Reason);
 
     const TStringList FFilterList;
     const TScanTextsWanted FWanted;
@@ -109,31 +114,28 @@ class TScanResultsBuilder final : public TPathSink {
     const std::string FPrefix;
     const TPathRules FRules;
     const std::string FRoot;  // the typed folder with its final delimiter, as the scan lists
+    TScanCommandObserver* const FObserver;
     TScanTexts FTexts;
     std::size_t FListed = 0;  // lines of the list so far
-    std::string FReadFolder;  // the folder last read, and whether it held a wanted file
-    bool FReadHolds = false;
-    std::string FNotReadFolder;  // the folder last not read, until its line is listed
-    std::string FNotReadReason;
-    std::string FEntry;  // the entry for the line, its buffer kept
+    std::string FEntry;       // the entry for the line, its buffer kept
 };
 
 // Scans every folder below Folder and builds the results as the folders are found; a
 // folder whose path holds an exclusion item is not read. Folder must name an existing
 // folder, and Options.Prefix have no fault; the caller checks both first (a prefix with
-// a fault throws std::invalid_argument). Observer, when given, follows the scan, hears of
-// every folder that could not be read and may stop the scan; a stopped scan's results
+// a fault throws std::invalid_argument). Observer, when given, follows the scan, hears
+// every record and may stop the scan; a stopped scan's results
 // hold what was found until then. The window and varnel-line take the texts in pieces
 // (converted or printed a piece at a time, never held whole twice over); RunScanCommand
 // gives both whole, for callers that want each as one string.
 TScanTexts RunScanCommandInPieces(const std::string& Folder, const TScanOptions& Options,
-                                  TScanObserver* Observer = nullptr);
+                                  TScanCommandObserver* Observer = nullptr);
 TScanResults RunScanCommand(const std::string& Folder, const TScanOptions& Options,
-                            TScanObserver* Observer = nullptr);
+                            TScanCommandObserver* Observer = nullptr);
 
 // The same with only the filter: no masks, no prefix, the native path rules.
 TScanTexts RunScanCommandInPieces(const std::string& Folder, const std::string& FilterText,
-                                  TScanObserver* Observer = nullptr,
+                                  TScanCommandObserver* Observer = nullptr,
                                   TScanTextsWanted Wanted = TScanTextsWanted::Both);
 TScanResults RunScanCommand(const std::string& Folder, const std::string& FilterText,
-                            TScanObserver* Observer = nullptr);
+                            TScanCommandObserver* Observer = nullptr);

@@ -41,12 +41,13 @@ int WrongUsage(const std::string& Reason) {
 
 // Names on standard error every folder the scan could not read, as it meets them, and
 // remembers that there was one: the line then lacks what is inside it.
-class TUnreadableFolders final : public TScanObserver {
+class TUnreadableFolders final : public TScanCommandObserver {
   public:
     void FolderEntered(const std::string&, std::size_t) override {}
     bool StopRequested() const override { return false; }
-    void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
-        Complain("cannot read " + ShownPath(Folder) + ": " + Reason);
+    void Heard(const TScanRecord& Record) override {
+        if (Record.Reading != TFolderReading::Partly) return;
+        Complain("cannot read " + ShownPath(Record.Path) + ": " + std::string(Record.Reason));
         FAny = true;
     }
     bool Any() const { return FAny; }

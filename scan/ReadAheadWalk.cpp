@@ -9,18 +9,21 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "WalkSteps.h"
 
 namespace {
 
 struct TNode;
 
-// An entry of a folder that the walk hands on, goes into, or both.
+// An entry of a folder that the walk lists, goes into, or both.
 struct TItem {
     std::string Name;
     unsigned Attr;
-    bool Passes;                  // handed on when considered
+    bool Listed;                  // passes the filters
     bool Below;                   // a folder to go into that the sink wants paths below
     std::unique_ptr<TNode> Node;  // its reading, while the walk still needs it
 };
@@ -74,13 +77,12 @@ bool Later(const TNode* A, const TNode* B) {
 
 class TReadAheadWalk {
   public:
-    TReadAheadWalk(TFileSearch& Layer, bool Recursive, TPathSink& Sink, std::size_t Listed,
-                   const TEntryFilters& Filters, TScanObserver* Observer, unsigned Threads)
+    TReadAheadWalk(TFileSearch& Layer, const TWalkOptions& Options, TScanSink& Sink,
+                   TScanObserver* Observer, std::size_t Listed, unsigned Threads)
         : FLayer(Layer),
-          FRecursive(Recursive),
+          FOptions(Options),
           FSink(Sink),
           FListed(Listed),
-          FFilters(Filters),
           FObserver(Observer),
           FLooksAtFiles(Sink.LooksAtFiles()),
           FAheadLimit(KFoldersAheadPerThread * Threads),
@@ -100,40 +102,19 @@ class TReadAheadWalk {
     void Run(const std::string& Root) {
         FRoot = Root;
         FPath = Root;
-        if (!FSink.WantsPathsBelow(FPath)) return;
-        if (FObserver) FObserver->FolderEntered(FPath, FListed);
-        FTop = std::make_unique<TNode>(nullptr, nullptr, 0, 0, false);
-        Schedule(*FTop);
-        StartPool();
-        if (!Take(*FTop)) return;  // stopped
-        if (FTop->StartError && !FTop->Failure) {
-            NotRead(FTop->StartError);
-            return;
+        TFolderEnd End;
+        if (FSink.WantsPathsBelow(FPath)) {
+            if (FObserver) FObserver->FolderEntered(FPath, FListed);
+            FTop = std::make_unique<TNode>(nullptr, nullptr, 0, 0, false);
+            Schedule(*FTop);
+            StartPool();
+            if (!Take(*FTop)) return;  // stopped
+            if (FTop->StartError && !FTop->Failure)
+                End = Ended(FLayer, FTop->StartError, false);
+            else if (!Walk(End))
+                return;
         }
-        std::vector<TCursor> Stack{{FTop.get(), 0, FPath.size()}};
-        while (!Stack.empty()) {
-            if (StopRequested()) return;
-            TCursor& At = Stack.back();
-            if (At.Next < At.Node->Items.size()) {
-                TItem& Item = At.Node->Items[At.Next];
-                if (Item.Node) {
-                    const bool Into = Enter(Item);
-                    if (FStopped) return;
-                    if (Into) {
-                        Stack.push_back({Item.Node.get(), 0, FPath.size()});  // At is gone here
-                        continue;
-                    }
-                }
-                Consider(At, Item);
-                continue;
-            }
-            // The folder is done: its own entry, in its parent, comes next.
-            Finish(*At.Node);
-            Stack.pop_back();
-            if (Stack.empty()) return;
-            FPath.resize(Stack.back().PathLength);
-            Consider(Stack.back(), Stack.back().Node->Items[Stack.back().Next]);
-        }
+        FSink.Hear({FPath, true, true, false, End.Reading, End.Reason, End.HoldsWantedFile});
     }
 
   private:
@@ -147,41 +128,72 @@ class TReadAheadWalk {
 
     bool StopRequested() const { return FObserver && FObserver->StopRequested(); }
 
-    // Goes into the folder of Item, read ahead: true when the walk is to list it.
-    bool Enter(TItem& Item) {
+    // Walks what has been read until the top folder is done, leaving its end in TopEnd;
+    // false when the walk was stopped.
+    bool Walk(TFolderEnd& TopEnd) {
+        std::vector<TCursor> Stack{{FTop.get(), 0, FPath.size()}};
+        for (;;) {
+            if (StopRequested()) return false;
+            TCursor& At = Stack.back();
+            if (At.Next < At.Node->Items.size()) {
+                TItem& Item = At.Node->Items[At.Next];
+                if (!Item.Node) {
+                    Consider(At, Item, {});
+                    continue;
+                }
+                TFolderEnd End;
+                const bool Into = Enter(Item, End);
+                if (FStopped) return false;
+                if (Into)
+                    Stack.push_back({Item.Node.get(), 0, FPath.size()});  // At is gone here
+                else
+                    Consider(At, Item, End);
+                continue;
+            }
+            // The folder is done (a failure while reading it is thrown here, as the walk
+            // of one thread would throw it); its own entry, in its parent, comes next.
+            if (At.Node->Failure) std::rethrow_exception(At.Node->Failure);
+            TFolderEnd End = Ended(FLayer, At.Node->EndError, At.Node->HoldsWantedFile);
+            Stack.pop_back();
+            if (Stack.empty()) {
+                TopEnd = std::move(End);
+                return true;
+            }
+            // The path is still the finished folder's, its delimiter included.
+            Consider(Stack.back(), Stack.back().Node->Items[Stack.back().Next], End, true);
+            FPath.resize(Stack.back().PathLength);
+        }
+    }
+
+    // Goes into the folder of Item, read ahead: true when the walk is to walk it; false,
+    // with how the folder was left in End, when it could not be opened or leads back up.
+    bool Enter(TItem& Item, TFolderEnd& End) {
         FPath.append(Item.Name).push_back(PathDelim);
         if (FObserver) FObserver->FolderEntered(FPath, FListed);
         TNode& Node = *Item.Node;
         if (!Take(Node)) return false;
         if (Node.Failure || (!Node.StartError && !Node.LeadsBackUp)) return true;
-        if (Node.StartError) NotRead(Node.StartError);
+        if (Node.StartError) End = Ended(FLayer, Node.StartError, false);
         FPath.resize(FPath.size() - Item.Name.size() - 1);
-        Item.Node.reset();
         return false;
     }
 
-    // Hands the entry on when it passes the filters, and moves past it; its folder's
-    // reading goes.
-    void Consider(TCursor& At, TItem& Item) {
+    // Hears the entry when it is listed or was gone into, and moves past it; its folder's
+    // reading goes. Entered tells that the walk's path is the entry's own folder path.
+    void Consider(TCursor& At, TItem& Item, const TFolderEnd& End, bool Entered = false) {
         Item.Node.reset();
         ++At.Next;
-        if (!Item.Passes) return;
-        FEntry.assign(FPath, 0, At.PathLength).append(Item.Name);
-        FSink.Add(FEntry);
-        ++FListed;
-    }
-
-    // Every entry of Node has been considered: what ended its reading is told (or thrown
-    // again, as the walk of one thread would have thrown it here).
-    void Finish(TNode& Node) {
-        if (Node.Failure) std::rethrow_exception(Node.Failure);
-        NotRead(Node.EndError);
-        if (FLooksAtFiles) FSink.FolderRead(FPath, Node.HoldsWantedFile);
-    }
-
-    void NotRead(int Error) {
-        if (FObserver && !FLayer.NoMoreEntries(Error))
-            FObserver->FolderNotRead(FPath, FLayer.ErrorText(Error));
+        if (!Item.Listed && End.Reading == TFolderReading::NotEntered) return;
+        const bool Folder = Item.Attr & faDirectory;
+        std::string_view Path = FPath;
+        if (!Entered) {
+            FEntry.assign(FPath, 0, At.PathLength).append(Item.Name);
+            if (Folder) FEntry.push_back(PathDelim);
+            Path = FEntry;
+        }
+        FSink.Hear(
+            {Path, Folder, false, Item.Listed, End.Reading, End.Reason, End.HoldsWantedFile});
+        if (Item.Listed) ++FListed;
     }
 
     // Waits until Node has been read, asking the pool for it before any other; false when
@@ -296,13 +308,13 @@ class TReadAheadWalk {
             if (FLooksAtFiles && !Node.HoldsWantedFile && !(Rec.Attr & faDirectory))
                 Node.HoldsWantedFile = FSink.FileWanted(Rec.Name) && FLayer.IsFile(Rec);
             bool GoInto = false;
-            if (FRecursive && (Rec.Attr & faDirectory)) {
+            if (GoesInto(FOptions, Rec.Attr)) {
                 Below.resize(Path.size());
                 Below.append(Rec.Name).push_back(PathDelim);
                 GoInto = FSink.WantsPathsBelow(Below);
             }
-            const bool Passes = FFilters.Pass(Rec.Name, Rec.Attr);
-            if (Passes || GoInto) Node.Items.push_back({Rec.Name, Rec.Attr, Passes, GoInto, {}});
+            const bool Listed = PassesFilters(FOptions, Rec.Name, Rec.Attr);
+            if (Listed || GoInto) Node.Items.push_back({Rec.Name, Rec.Attr, Listed, GoInto, {}});
         } while (!(Node.EndError = FLayer.FindNext(Rec)));
     }
 
@@ -346,10 +358,9 @@ class TReadAheadWalk {
     }
 
     TFileSearch& FLayer;
-    const bool FRecursive;
-    TPathSink& FSink;
-    std::size_t FListed;
-    const TEntryFilters& FFilters;
+    const TWalkOptions& FOptions;
+    TScanSink& FSink;
+    std::size_t FListed;  // entries listed so far, as the observer is told
     TScanObserver* const FObserver;
     const bool FLooksAtFiles;
     const std::size_t FAheadLimit;
@@ -375,9 +386,8 @@ class TReadAheadWalk {
 
 }  // namespace
 
-void WalkReadingAhead(TFileSearch& Layer, const std::string& Root, bool Recursive, TPathSink& Sink,
-                      std::size_t Listed, const TEntryFilters& Filters, TScanObserver* Observer,
+void WalkReadingAhead(TFileSearch& Layer, const std::string& Root, const TWalkOptions& Options,
+                      TScanSink& Sink, TScanObserver* Observer, std::size_t Listed,
                       unsigned Threads) {
-    TReadAheadWalk(Layer, Recursive, Sink, Listed, Filters, Observer, Threads < 1 ? 1 : Threads)
-        .Run(Root);
+    TReadAheadWalk(Layer, Options, Sink, Observer, Listed, Threads < 1 ? 1 : Threads).Run(Root);
 }

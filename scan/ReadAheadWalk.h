@@ -1,8 +1,8 @@
 #pragma once
 
 // The walk of a scan with its folders read ahead on a pool of threads, while the caller's
-// thread hands everything on in the order of the walk of one thread: the same paths, the
-// same observer's calls, the same folders left unread.
+// thread hands everything on in the order of the walk of one thread: the same records,
+// the same observer's calls.
 //
 // A folder is read whole by one thread of the pool: its entries, which of its files the
 // sink wants, and, for a link, whether it leads back up the descent. The caller's thread
@@ -16,16 +16,15 @@
 #include <cstddef>
 #include <string>
 
-#include "EntryFilters.h"
 #include "FileSearch.h"
 #include "TamoScanDirectory.h"
 
 constexpr std::size_t KFoldersAheadPerThread = 16;
 
 // Root is the normalised folder path (it ends with the delimiter); Listed counts the
-// paths handed on before, as the observer hears it. Threads: the pool's size, at least 1.
+// entries listed before, as the observer hears it. Threads: the pool's size, at least 1.
 // The sink's WantsPathsBelow (below the top folder) and FileWanted are asked on the
 // pool's threads, at the same time; everything else is called on the caller's thread.
-void WalkReadingAhead(TFileSearch& Layer, const std::string& Root, bool Recursive, TPathSink& Sink,
-                      std::size_t Listed, const TEntryFilters& Filters, TScanObserver* Observer,
+void WalkReadingAhead(TFileSearch& Layer, const std::string& Root, const TWalkOptions& Options,
+                      TScanSink& Sink, TScanObserver* Observer, std::size_t Listed,
                       unsigned Threads);

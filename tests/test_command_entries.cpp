@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "FakeFileSearch.h"
-#include "NotReadHeard.h"
 #include "LineEntry.h"
 #include "ScanCommand.h"
 #include "TempTree.h"
@@ -234,10 +233,22 @@ class NotReadNotes : public ::testing::Test {
     TFakeFileSearch Fake;
 };
 
+// Hears, as "<folder> <reason>", every folder the command's scan could not read.
+class TNotReadTold final : public TScanCommandObserver {
+  public:
+    void FolderEntered(const std::string&, std::size_t) override {}
+    bool StopRequested() const override { return false; }
+    void Heard(const TScanRecord& Record) override {
+        if (Record.Reading == TFolderReading::Partly)
+            Told.push_back(std::string(Record.Path) + " " + std::string(Record.Reason));
+    }
+    TStringList Told;
+};
+
 TEST_F(NotReadNotes, EveryFolderNotReadIsNotedOnItsLine) {
     Fake.FailStart("r/a/locked");
     TFileSearchOverride Use(Fake);
-    TNotReadHeard Observer;
+    TNotReadTold Observer;
     const TScanResults Results = RunScanCommand("r", TScanOptions{}, &Observer);
     // Listed, and in the line as before: the folder exists, only its contents are unknown.
     EXPECT_EQ(Results.Lines, P("r/a/locked") + "\n" + P("r/a") + "\n" + P("r/b"));
@@ -251,7 +262,7 @@ TEST_F(NotReadNotes, EveryFolderNotReadIsNotedOnItsLine) {
     EXPECT_EQ(Note.Fault, F::None);
     EXPECT_TRUE(Note.InLine);
     // The caller's observer still hears it.
-    EXPECT_EQ(Observer.Heard, (TStringList{P("r/a/locked/") + " fake error 3"}));
+    EXPECT_EQ(Observer.Told, (TStringList{P("r/a/locked/") + " fake error 3"}));
 }
 
 TEST_F(NotReadNotes, WithMasksAFolderNotReadIsListedButNotInTheLine) {

@@ -17,26 +17,22 @@
 namespace {
 
 // Hears which folders the scan reads, in order.
-class TEnteredFolders final : public TScanObserver {
+class TEnteredFolders final : public TScanCommandObserver {
   public:
     void FolderEntered(const std::string& Folder, std::size_t) override {
         Folders.push_back(Folder);
     }
     bool StopRequested() const override { return false; }
-    void FolderNotRead(const std::string& Folder, const std::string&) override {
-        NotRead.push_back(Folder);
-    }
     TStringList Folders;
-    TStringList NotRead;
 };
 
 // Hears which folders could not be read.
-class TNotRead final : public TScanObserver {
+class TNotRead final : public TScanCommandObserver {
   public:
     void FolderEntered(const std::string&, std::size_t) override {}
     bool StopRequested() const override { return false; }
-    void FolderNotRead(const std::string& Folder, const std::string&) override {
-        Folders.push_back(Folder);
+    void Heard(const TScanRecord& Record) override {
+        if (Record.Reading == TFolderReading::Partly) Folders.emplace_back(Record.Path);
     }
     TStringList Folders;
 };

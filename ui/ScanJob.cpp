@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <algorithm>
 
 #include "ListDocument.h"
 #include "ScanCommand.h"
@@ -42,13 +41,6 @@ void TScanJob::FolderEntered(const std::string& Folder, std::size_t Listed) {
     FCurrentFolder = Folder;
 }
 
-void TScanJob::FolderNotRead(const std::string& Folder, const std::string& Reason) {
-    // Only the scan's thread writes here, and the window reads once the scan is over.
-    if (FOutcome.NotRead++ != 0) return;
-    FOutcome.FirstNotRead = Folder;
-    FOutcome.FirstReason = Reason;
-}
-
 void TScanJob::Run() {
     try {
         Build();
@@ -70,10 +62,11 @@ void TScanJob::Build() {
     FOutcome.Folders = Results.Lines.Entries();
     FOutcome.LineLength = Results.LineLength;
     FOutcome.BuildLineLength = Results.BuildLineLength;
-    FOutcome.NotReadListed = static_cast<std::size_t>(
-        std::count_if(Results.Notes.begin(), Results.Notes.end(), [](const TFolderNote& Note) {
-            return Note.NotRead && Note.Index != TFolderNote::KNotListed;
-        }));
+    for (const TFolderNote& Note : Results.Notes) {
+        if (!Note.NotRead) continue;
+        if (FOutcome.NotRead++ == 0) FOutcome.FirstReason = Note.Reason;
+        if (Note.Index != TFolderNote::KNotListed) ++FOutcome.NotReadListed;
+    }
     FOutcome.Lines = BuildListDocument(std::move(Results.Lines), Results.Notes,
                                        [this] { return StopRequested(); });
     if (!FOutcome.Lines) return;
