@@ -1,6 +1,7 @@
 #include "LineOptions.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 const char* const LineUsage =
@@ -21,6 +22,9 @@ const char* const LineUsage =
     "  --max-length N    fail, printing nothing, when the line as the build sees it\n"
     "                    (with FOLDER in place of the prefix) is longer than N UTF-16\n"
     "                    code units\n"
+    "  --threads N       read folders on N threads at once (default: one for each\n"
+    "                    core); 1 reads one folder after another. The output is\n"
+    "                    the same\n"
     "  --list            print the folders one per line instead of the line; a\n"
     "                    name holding a line break is shown escaped (\\x0A)\n"
     "  -0, --null        with --list, end each folder with a NUL byte instead of a\n"
@@ -57,6 +61,9 @@ constexpr TValueOption KTextOptions[] = {
     {"--prefix", &TLineOptions::Prefix},
 };
 constexpr std::string_view KMaxLength = "--max-length";
+constexpr std::string_view KThreads = "--threads";
+// More would gain nothing on any machine and only cost memory.
+constexpr std::size_t KMostThreads = 1024;
 
 // A whole number of code units: digits only, no sign, no room for more than fits.
 bool ReadCount(std::string_view Text, std::size_t& Count) {
@@ -88,7 +95,8 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
             return true;
         }
         if (I + 1 == Args.size()) {
-            Error = std::string(Name) + (Name == KMaxLength ? " needs a number" : " needs a text");
+            const bool Number = Name == KMaxLength || Name == KThreads;
+            Error = std::string(Name) + (Number ? " needs a number" : " needs a text");
             return false;
         }
         Value = Args[++I];
@@ -130,6 +138,16 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
                 return false;
             }
             Options.MaxLength = Count;
+        } else if (Names(Arg, KThreads)) {
+            std::string Value;
+            if (!TakeValue(KThreads, Value)) return false;
+            std::size_t Count = 0;
+            if (!ReadCount(Value, Count) || Count < 1 || Count > KMostThreads) {
+                Error = "--threads needs a whole number from 1 to " + std::to_string(KMostThreads) +
+                        ", not '" + Value + "'";
+                return false;
+            }
+            Options.Threads = static_cast<unsigned>(Count);
         } else {
             const TValueOption* Option = nullptr;
             for (const TValueOption& Each : KTextOptions)

@@ -12,6 +12,7 @@ struct TLineOptions {
     std::string Masks;   // --having: only folders that hold a file matching one of them
     std::string Prefix;  // --prefix: written in place of the typed folder; empty for none
     std::optional<std::size_t> MaxLength;  // --max-length, in UTF-16 code units
+    std::optional<unsigned> Threads;       // --threads: how many read folders at once
     bool List = false;
     bool Null = false;  // --list ends each folder with a NUL byte
     bool Help = false;
@@ -20,7 +21,8 @@ struct TLineOptions {
 
 // Reads Args (without the program name) into Options. False, with Error saying why, when
 // the arguments do not fit: an unknown option, an option without its value or given
-// twice, a --max-length that is no number or comes with --list, --null without --list,
+// twice, a --threads that is not from 1 to 1024, a --max-length that is no number or
+// comes with --list, --null without --list,
 // no folder or more than one. --help and --version need nothing else.
 bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Options,
                       std::string& Error);

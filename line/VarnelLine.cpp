@@ -15,6 +15,7 @@
 #include "LinePrefix.h"
 #include "ProgramArguments.h"
 #include "ScanCommand.h"
+#include "ScanThreads.h"
 #include "TextOutput.h"
 
 namespace {
@@ -153,6 +154,7 @@ int Run(int Argc, char** Argv) {
         Complain("no such folder: " + ShownPath(Folder) + QuoteHint(Folder));
         return ExitNoFolder;
     }
+    if (Options.Threads) SetScanThreads(*Options.Threads);
     // Only the text to be printed is built, and it is printed a piece at a time: it is
     // tens of megabytes for a million folders.
     TUnreadableFolders Unreadable;
