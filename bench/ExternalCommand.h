@@ -14,19 +14,20 @@ std::optional<int> RunDiscardingOutput(const std::vector<std::string>& Argv);
 // standard output instead of its exit status.
 std::optional<std::size_t> CountOutputLines(const std::vector<std::string>& Argv);
 
-// What one run of a program took: its exit status, the time until it was reaped, and
-// the user and system time the kernel accounted to it.
+// What one run of a program took: its exit status, the time until it was reaped, the
+// user and system time the kernel accounted to it, and its peak resident set.
 struct TProcessTimes {
     int Status = 0;
     double WallMs = 0;
     double UserMs = 0;
     double SystemMs = 0;
+    double PeakRssMiB = 0;
 };
 
-// Runs Argv like RunDiscardingOutput and times it. Throws std::system_error when it
-// cannot be started.
-TProcessTimes RunTimed(const std::vector<std::string>& Argv);
+// Runs Argv like RunDiscardingOutput and times it; with DiscardErrors its standard error
+// goes to /dev/null too. Throws std::system_error when it cannot be started.
+TProcessTimes RunTimed(const std::vector<std::string>& Argv, bool DiscardErrors = false);
 
 // Everything the program wrote to standard output. Throws std::system_error when it
 // cannot be started.
-std::string CaptureOutput(const std::vector<std::string>& Argv);
+std::string CaptureOutput(const std::vector<std::string>& Argv, bool DiscardErrors = false);

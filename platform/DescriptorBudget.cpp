@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-using TGuard = std::lock_guard<std::recursive_mutex>;
+using TGuard = std::lock_guard<TRecursiveSpinLock>;
 
 TBudgetedFolder::~TBudgetedFolder() {
     if (!FBudget) return;
@@ -57,11 +57,6 @@ void TDescriptorBudget::Leave(TBudgetedFolder& F) {
     if (F.FBudget == this) Remove(F);
 }
 
-void TDescriptorBudget::ReadToEnd(TBudgetedFolder& F) {
-    const TGuard Held(FLock);
-    F.FReadToEnd = true;
-}
-
 void TDescriptorBudget::Remove(TBudgetedFolder& F) {
     (F.FOlder ? F.FOlder->FNewer : FOldest) = F.FNewer;
     (F.FNewer ? F.FNewer->FOlder : FNewest) = F.FOlder;
@@ -74,7 +69,9 @@ bool TDescriptorBudget::GiveBackOldest(const TBudgetedFolder* Keep) {
     const std::thread::id Self = std::this_thread::get_id();
     for (TBudgetedFolder* F = FOldest; F; F = F->FNewer) {
         // Another thread may be reading it, or opening a folder from its descriptor.
-        if (F == Keep || F->FOpeningFrom || (F->FReader != Self && !F->FReadToEnd)) continue;
+        if (F == Keep || F->FOpeningFrom ||
+            (F->FReader != Self && !F->FReadToEnd.load(std::memory_order_acquire)))
+            continue;
         F->GiveBack();
         Remove(*F);
         return true;

@@ -12,10 +12,13 @@
 // thread makes only its own folders, or folders read to their end, give their
 // descriptors back, and never one that a thread is opening a folder from.
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <mutex>
 #include <thread>
+
+#include "RecursiveSpinLock.h"
 
 class TDescriptorBudget;
 
@@ -46,7 +49,7 @@ class TBudgetedFolder {
     TBudgetedFolder* FOlder = nullptr;
     TBudgetedFolder* FNewer = nullptr;
     const std::thread::id FReader = std::this_thread::get_id();  // the thread that reads it
-    bool FReadToEnd = false;
+    std::atomic<bool> FReadToEnd{false};
     mutable unsigned FOpeningFrom = 0;  // threads opening a folder from it right now
 };
 
@@ -71,7 +74,7 @@ class TDescriptorBudget {
     // Held while a layer changes how its folders hang together, as they are opened and go;
     // the budget's own calls take it too (it may be held around them, except around the
     // two that open).
-    std::recursive_mutex& Lock() const { return FLock; }
+    TRecursiveSpinLock& Lock() const { return FLock; }
 
     // F now holds a descriptor (it was just opened); it is the newest.
     void Add(TBudgetedFolder& F);
@@ -80,7 +83,9 @@ class TDescriptorBudget {
     void Leave(TBudgetedFolder& F);
     // F, read by its thread to the end of its entries, may now give its descriptor back
     // to any thread's need.
-    void ReadToEnd(TBudgetedFolder& F);
+    static void ReadToEnd(TBudgetedFolder& F) {
+        F.FReadToEnd.store(true, std::memory_order_release);
+    }
 
     // Open() (a descriptor, or -1 and errno), with room made for its descriptor first,
     // and made again while the process has none left; Keep (the folder it is opened
@@ -89,20 +94,23 @@ class TDescriptorBudget {
     // budget may be exceeded by one descriptor for each thread opening.
     template <class TOpen>
     int OpenWithRoom(TOpen Open, const TBudgetedFolder* Keep) {
-        std::unique_lock<std::recursive_mutex> Held(FLock);
+        std::unique_lock<TRecursiveSpinLock> Held(FLock);
         return OpenHeld(
             Held, [&Open](int) { return Open(); }, -1, Keep);
     }
 
     // Open(Base), Base a descriptor of From (DescriptorOf), with room made as
     // OpenWithRoom makes it: From keeps that descriptor until Open returns, whatever
-    // other threads open meanwhile. -1 and errno when From cannot be opened again.
-    template <class TOpen>
-    int OpenFrom(TBudgetedFolder& From, TOpen Open) {
-        std::unique_lock<std::recursive_mutex> Held(FLock);
+    // other threads open meanwhile. Opened(Fd) then runs with the lock still held (to
+    // make the folder and Add it). -1 and errno when From cannot be opened again.
+    template <class TOpen, class TOpened>
+    int OpenFrom(TBudgetedFolder& From, TOpen Open, TOpened Opened) {
+        std::unique_lock<TRecursiveSpinLock> Held(FLock);
         const int Base = DescriptorOf(From);
         if (Base < 0) return -1;
-        return OpenHeld(Held, Open, Base, &From);
+        const int Fd = OpenHeld(Held, Open, Base, &From);
+        if (Fd >= 0) Opened(Fd);
+        return Fd;
     }
 
     // A descriptor of F: its own, or, when it gave it back, F opened again. Every folder
@@ -118,7 +126,7 @@ class TDescriptorBudget {
     bool GiveBackOldest(const TBudgetedFolder* Keep);
 
     template <class TOpen>
-    int OpenHeld(std::unique_lock<std::recursive_mutex>& Held, TOpen Open, int Base,
+    int OpenHeld(std::unique_lock<TRecursiveSpinLock>& Held, TOpen Open, int Base,
                  const TBudgetedFolder* Keep) {
         while (FCount + FOpening >= FAllowed && GiveBackOldest(Keep)) {
         }
@@ -143,7 +151,7 @@ class TDescriptorBudget {
         return Fd;
     }
 
-    mutable std::recursive_mutex FLock;
+    mutable TRecursiveSpinLock FLock;
     TBudgetedFolder* FOldest = nullptr;
     TBudgetedFolder* FNewest = nullptr;
     std::size_t FCount = 0;

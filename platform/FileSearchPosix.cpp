@@ -34,7 +34,7 @@ TFileId IdOf(const struct stat& St) {
     return {static_cast<std::uint64_t>(St.st_dev), static_cast<std::uint64_t>(St.st_ino)};
 }
 
-using TGuard = std::lock_guard<std::recursive_mutex>;
+using TGuard = std::lock_guard<TRecursiveSpinLock>;
 
 // The folders of the process that hold a descriptor.
 TDescriptorBudget& Budget() {
@@ -235,7 +235,7 @@ class TPosixFileSearch final : public TFileSearch {
         const int Fd = Budget().OpenWithRoom(
             [&Folder] { return ::open(Folder.c_str(), KOpenFlags); }, nullptr);
         if (Fd < 0) return errno;
-        return Start(MakeFolder(nullptr, Folder, Attr, std::move(NameMask)), Fd, Rec);
+        return Start(MadeAndAdded(nullptr, Folder, Attr, std::move(NameMask)), Fd, Rec);
     }
 
     int FindFirstIn(const TSearchRec& Parent, const std::string& Name, unsigned Attr,
@@ -287,23 +287,28 @@ class TPosixFileSearch final : public TFileSearch {
 
     int OpenIn(TFolder& Above, const std::string& Name, unsigned Attr, TSearchRec& Rec) {
         if (Name.empty() || HoldsNul(Name) || Name.find('/') != std::string::npos) return EINVAL;
+        std::unique_ptr<TFolder> Folder;
         const int Fd = Budget().OpenFrom(
-            Above, [&Name](int Base) { return ::openat(Base, Name.c_str(), KOpenFlags); });
+            Above, [&Name](int Base) { return ::openat(Base, Name.c_str(), KOpenFlags); },
+            [&](int) { Folder = MadeAndAdded(&Above, Name, Attr, std::string()); });
         if (Fd < 0) return errno;
-        return Start(MakeFolder(&Above, Name, Attr, std::string()), Fd, Rec);
+        return Start(std::move(Folder), Fd, Rec);
     }
 
-    std::unique_ptr<TFolder> MakeFolder(TFolder* Parent, const std::string& Name, unsigned Mask,
-                                        std::string NameMask) {
+    // A folder just opened, hung into the tree of folders and into the budget at once.
+    std::unique_ptr<TFolder> MadeAndAdded(TFolder* Parent, const std::string& Name, unsigned Mask,
+                                          std::string NameMask) {
         const TGuard Held(Budget().Lock());
-        return std::make_unique<TFolder>(*this, Parent, Name, Mask, std::move(NameMask));
+        auto Folder = std::make_unique<TFolder>(*this, Parent, Name, Mask, std::move(NameMask));
+        Budget().Add(*Folder);
+        return Folder;
     }
 
-    // Reads the first entry of the folder just opened as Fd.
+    // Reads the first entry of the folder just opened as Fd, made and added to the budget;
+    // until its reader is made it holds no descriptor the budget could take back.
     int Start(std::unique_ptr<TFolder> Folder, int Fd, TSearchRec& Rec) {
         Folder->Reader = FMakeReader(Fd);
         if (!Folder->Reader) return errno;
-        Budget().Add(*Folder);
         if (const int Error = NextEntry(*Folder, Rec)) return Error;
         Rec.FindHandle = std::move(Folder);
         return 0;

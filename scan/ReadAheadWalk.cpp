@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -13,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "RecursiveSpinLock.h"
+#include "WakeUps.h"
 #include "WalkSteps.h"
 
 namespace {
@@ -70,6 +71,13 @@ bool Before(const TNode* A, const TNode* B) {
     return X->Index < Y->Index;
 }
 
+using TReleased = std::vector<std::unique_ptr<TNode>>;
+constexpr std::size_t KReleasedAtOnce = 64;
+
+// How often the walk looks whether the folder it comes to has been read before it sleeps
+// until it has: some tens of microseconds.
+constexpr int KLooksBeforeSleeping = 2000;
+
 // Heap order: the folder the walk comes to first on top.
 bool Later(const TNode* A, const TNode* B) {
     return Before(B, A);
@@ -90,10 +98,10 @@ class TReadAheadWalk {
 
     ~TReadAheadWalk() {
         {
-            const std::lock_guard<std::mutex> Held(FLock);
+            const std::lock_guard<TRecursiveSpinLock> Held(FLock);
             FStop.store(true);
         }
-        FWork.notify_all();
+        FIdleThreads.Give(FThreads);
         for (std::thread& Thread : FPool) Thread.join();
     }
     TReadAheadWalk(const TReadAheadWalk&) = delete;
@@ -181,7 +189,7 @@ class TReadAheadWalk {
     // Hears the entry when it is listed or was gone into, and moves past it; its folder's
     // reading goes. Entered tells that the walk's path is the entry's own folder path.
     void Consider(TCursor& At, TItem& Item, const TFolderEnd& End, bool Entered = false) {
-        Item.Node.reset();
+        Release(std::move(Item.Node));
         ++At.Next;
         if (!Item.Listed && End.Reading == TFolderReading::NotEntered) return;
         const bool Folder = Item.Attr & faDirectory;
@@ -197,31 +205,55 @@ class TReadAheadWalk {
     }
 
     // Waits until Node has been read, asking the pool for it before any other; false when
-    // the scan is stopped meanwhile. Stops are looked for while waiting, so that a slow
-    // folder does not hold one up.
+    // the scan is stopped meanwhile. A folder usually takes microseconds to read: the walk
+    // looks again a while before it sleeps, and stops are looked for while it sleeps, so
+    // that a slow folder does not hold one up.
     bool Take(TNode& Node) {
-        if (Node.State.load(std::memory_order_acquire) != TState::Read) {
-            std::unique_lock<std::mutex> Held(FLock);
-            FWanted = &Node;
-            FWork.notify_all();
-            while (Node.State.load(std::memory_order_acquire) != TState::Read) {
-                FDone.wait_for(Held, std::chrono::milliseconds(10));
-                if (Node.State.load(std::memory_order_acquire) == TState::Read) break;
-                Held.unlock();
-                const bool Stop = StopRequested();
-                Held.lock();
-                if (Stop) {
-                    FWanted = nullptr;
-                    FStopped = true;  // nothing more is handed on
-                    return false;
-                }
-            }
-            FWanted = nullptr;
-        }
-        const std::lock_guard<std::mutex> Held(FLock);
-        --FAhead;
-        FWork.notify_one();  // room for one more
+        if (!IsRead(Node) && !Awaited(Node)) return false;
+        // Room made: when the folders read ahead have come down to half the limit, the
+        // threads that stopped at the limit go on, all at once rather than one by one.
+        if (FAhead.fetch_sub(1, std::memory_order_relaxed) == FAheadLimit / 2 + 1)
+            FIdleThreads.Give(WakeIdle(FThreads));
         return true;
+    }
+
+    static bool IsRead(const TNode& Node) {
+        return Node.State.load(std::memory_order_acquire) == TState::Read;
+    }
+
+    bool Awaited(TNode& Node) {
+        for (int Look = 0; Look < KLooksBeforeSleeping; ++Look) {
+            if (IsRead(Node)) return true;
+            Pause();
+        }
+        std::size_t Wake;
+        {
+            const std::lock_guard<TRecursiveSpinLock> Held(FLock);
+            FWanted = &Node;  // the limit does not hold it back
+            FWalkSleeps = true;
+            Wake = IsRead(Node) ? 0 : WakeIdle(1);
+        }
+        FIdleThreads.Give(Wake);
+        bool Stopped = false;
+        while (!IsRead(Node) && !(Stopped = StopRequested()))
+            FRead.TakeWithin(std::chrono::milliseconds(10));
+        {
+            const std::lock_guard<TRecursiveSpinLock> Held(FLock);
+            FWanted = nullptr;
+            FWalkSleeps = false;
+        }
+        // A wake-up given after the folder was seen read is left over: the next wait only
+        // looks once more.
+        if (Stopped && !IsRead(Node)) FStopped = true;  // nothing more is handed on
+        return !FStopped;
+    }
+
+    static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#else
+        std::this_thread::yield();
+#endif
     }
 
     // ---- the pool --------------------------------------------------------------------
@@ -235,23 +267,81 @@ class TReadAheadWalk {
     void Schedule(TNode& Node) {
         FWaiting.push_back(&Node);
         std::push_heap(FWaiting.begin(), FWaiting.end(), Later);
+        FWaitingCount.store(FWaiting.size(), std::memory_order_relaxed);
     }
 
+    // Hands a folder the walk is done with to the pool, which closes and frees it: its
+    // close is a call to the system that the walk, which hands everything on, need not
+    // make. Handed over in batches, so as to take the lock seldom.
+    void Release(std::unique_ptr<TNode> Node) {
+        if (!Node) return;
+        FReleased.push_back(std::move(Node));
+        if (FReleased.size() < KReleasedAtOnce) return;
+        const std::lock_guard<TRecursiveSpinLock> Held(FLock);
+        for (std::unique_ptr<TNode>& Done : FReleased) FToRelease.push_back(std::move(Done));
+        FReleased.clear();
+    }
+
+    bool Roomy() const {
+        return FAhead.load(std::memory_order_relaxed) < FAheadLimit;
+    }
     bool MayRead() const {
-        return !FWaiting.empty() && (FAhead < FAheadLimit || FWaiting.front() == FWanted);
+        return !FWaiting.empty() && (Roomy() || FWaiting.front() == FWanted);
+    }
+
+    // Lock held: up to Most idle threads are to be woken; how many.
+    std::size_t WakeIdle(std::size_t Most) {
+        const std::size_t Wake = std::min(Most, FIdle);
+        FIdle -= Wake;
+        return Wake;
+    }
+
+    // The next folder to read, or null when there is none to be read now (the thread then
+    // counts as idle) or the walk is over.
+    // Takes the folders the walk is done with, to go on this thread, into Done.
+    TNode* Next(bool CountIdle, TReleased& Done) {
+        const std::lock_guard<TRecursiveSpinLock> Held(FLock);
+        if (Done.empty()) Done.swap(FToRelease);
+        if (FStop.load() || !MayRead()) {
+            FIdle += CountIdle;
+            return nullptr;
+        }
+        std::pop_heap(FWaiting.begin(), FWaiting.end(), Later);
+        TNode* Node = FWaiting.back();
+        FWaiting.pop_back();
+        FWaitingCount.store(FWaiting.size(), std::memory_order_relaxed);
+        FAhead.fetch_add(1, std::memory_order_relaxed);
+        Node->State.store(TState::Reading, std::memory_order_relaxed);
+        return Node;
+    }
+
+    // The next folder to read, looking again a while before sleeping until one is there;
+    // null when the walk is over.
+    TNode* NextOrSleep() {
+        TReleased Done;
+        for (;;) {
+            TNode* Node = Next(false, Done);
+            for (int Look = 0; !Node && !FStop.load() && Look < KLooksBeforeSleeping; ++Look) {
+                Pause();
+                if (FWaitingCount.load(std::memory_order_relaxed) && Roomy())
+                    Node = Next(false, Done);
+            }
+            Done.clear();  // closed and freed here, without the lock
+            if (Node) return Node;
+            if (!(Node = Next(true, Done))) {
+                Done.clear();
+                if (FStop.load()) return nullptr;
+                FIdleThreads.Take();
+                continue;
+            }
+            Done.clear();
+            return Node;
+        }
     }
 
     void Work() {
-        std::unique_lock<std::mutex> Held(FLock);
-        for (;;) {
-            FWork.wait(Held, [this] { return FStop.load() || MayRead(); });
-            if (FStop.load()) return;
-            std::pop_heap(FWaiting.begin(), FWaiting.end(), Later);
-            TNode& Node = *FWaiting.back();
-            FWaiting.pop_back();
-            ++FAhead;
-            Node.State.store(TState::Reading, std::memory_order_relaxed);
-            Held.unlock();
+        while (TNode* Next = NextOrSleep()) {
+            TNode& Node = *Next;
             // What was read before a failure is walked, folders inside included, and the
             // failure thrown after it, as the walk of one thread would.
             try {
@@ -264,16 +354,23 @@ class TReadAheadWalk {
             } catch (...) {
                 if (!Node.Failure) Node.Failure = std::current_exception();
             }
-            Held.lock();
-            std::size_t Found = 0;
-            for (TItem& Item : Node.Items) {
-                if (!Item.Node) continue;
-                Schedule(*Item.Node);
-                ++Found;
+            std::size_t Wake = 0;
+            bool WalkWaits;
+            {
+                const std::lock_guard<TRecursiveSpinLock> Held(FLock);
+                std::size_t Found = 0;
+                for (TItem& Item : Node.Items) {
+                    if (!Item.Node) continue;
+                    Schedule(*Item.Node);
+                    ++Found;
+                }
+                Node.State.store(TState::Read, std::memory_order_release);
+                WalkWaits = &Node == FWanted && FWalkSleeps;
+                // This thread takes one of them itself; idle ones take the others.
+                if (Found > 1 && Roomy()) Wake = WakeIdle(Found - 1);
             }
-            Node.State.store(TState::Read, std::memory_order_release);
-            if (&Node == FWanted) FDone.notify_one();
-            for (std::size_t I = 0; I < Found && I < FThreads; ++I) FWork.notify_one();
+            if (WalkWaits) FRead.Give();
+            FIdleThreads.Give(Wake);
         }
     }
 
@@ -366,16 +463,25 @@ class TReadAheadWalk {
     const std::size_t FAheadLimit;
     const unsigned FThreads;
     std::string FRoot;
-    std::string FPath;   // the walk's folder with its delimiter, then a child's name
-    std::string FEntry;  // the path handed to the sink, its buffer kept
+    std::string FPath;    // the walk's folder with its delimiter, then a child's name
+    std::string FEntry;   // the path handed to the sink, its buffer kept
+    TReleased FReleased;  // done with, not yet handed to the pool
     bool FStopped = false;
 
-    std::mutex FLock;               // guards what follows, with the nodes' states
-    std::condition_variable FWork;  // a folder to read, or the end
-    std::condition_variable FDone;  // the folder the walk waits for has been read
-    std::vector<TNode*> FWaiting;   // a heap: the folder the walk comes to first on top
-    std::size_t FAhead = 0;         // folders read or being read that the walk has not taken
-    TNode* FWanted = nullptr;       // the folder the walk waits for
+    // Guards what follows, with the nodes' states. Taken by every thread for every folder,
+    // for a few instructions: it spins rather than sleeps.
+    TRecursiveSpinLock FLock;
+    TWakeUps FIdleThreads;                      // a folder to read, or the end
+    TWakeUps FRead;                             // the folder the walk waits for has been read
+    std::vector<TNode*> FWaiting;               // a heap: the folder the walk comes to first on top
+    std::atomic<std::size_t> FWaitingCount{0};  // its size, for threads looking without the lock
+    TReleased FToRelease;                       // for the pool to close and free
+    // Folders read or being read that the walk has not taken; changed by the walk without
+    // the lock, as it takes them.
+    std::atomic<std::size_t> FAhead{0};
+    std::size_t FIdle = 0;     // threads of the pool without a folder to read, not yet woken
+    TNode* FWanted = nullptr;  // the folder the walk waits for
+    bool FWalkSleeps = false;  // and sleeps until it has been read
     std::atomic<bool> FStop{false};
     std::mutex FIdLock;
 
