@@ -9,9 +9,13 @@
 // with --today, or else the ratio to the walker that one thread had then).
 // Runs are interleaved, so a slow spell of the busy machine hits every contender alike.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +43,7 @@ struct TContender {
     std::vector<std::string> Argv;
     std::vector<TProcessTimes> Samples{};
     bool Installed = true;
+    double PeakMiB = 0;  // of a run of its own, after the timed ones
 };
 
 double Median(std::vector<double> Values) {
@@ -94,7 +99,24 @@ TField MakeField(const std::string& Root, unsigned Cores, const std::string& Tod
     return Field;
 }
 
-void TimeAll(std::vector<TContender>& Contenders, int Runs) {
+// The peak resident set of one run of Argv, from GNU time (its own process is small and
+// forks the program: the figure is the program's alone, unlike the maximum the kernel
+// reports for a child started from this large process); nullopt without GNU time.
+std::optional<double> MeasurePeakMiB(const std::vector<std::string>& Argv) {
+    const TTempFolder Temp("varnel-bench-rss-");
+    const std::string Report = Temp.Path() + "/rss";
+    std::vector<std::string> Timed = {"/usr/bin/time", "-f", "%M", "-o", Report};
+    Timed.insert(Timed.end(), Argv.begin(), Argv.end());
+    if (::access(Timed[0].c_str(), X_OK) != 0 || RunDiscardingOutput(Timed) != 0)
+        return std::nullopt;
+    std::ifstream In(Report);
+    double KiB = 0;
+    if (!(In >> KiB)) return std::nullopt;
+    return KiB / 1024.0;
+}
+
+// With Peak, one more run of each measures its peak memory.
+void TimeAll(std::vector<TContender>& Contenders, int Runs, bool Peak) {
     for (TContender& Contender : Contenders)
         Contender.Installed = RunDiscardingOutput({Contender.Argv[0], "--version"}).has_value();
     for (int Run = 0; Run < Runs; ++Run) {
@@ -110,11 +132,15 @@ void TimeAll(std::vector<TContender>& Contenders, int Runs) {
         }
         std::fflush(stdout);
     }
+    for (TContender& Contender : Contenders)
+        if (Peak && Contender.Installed)
+            Contender.PeakMiB = MeasurePeakMiB(Contender.Argv).value_or(0);
 }
 
 void PrintTable(const TField& Field, std::size_t Folders) {
     std::printf("%-40s %9s %9s %9s %11s %9s %11s\n", "", "wall ms", "user ms", "sys ms",
                 "vs walker", "peak MiB", "wall us/f");
+    // (peak MiB: of the whole process, by GNU time; 0 where not measured)
     const double Walker = Wall(Field.Contenders[Field.Walker]);
     for (const TContender& Contender : Field.Contenders) {
         if (!Contender.Installed) {
@@ -124,8 +150,7 @@ void PrintTable(const TField& Field, std::size_t Folders) {
         const double W = Wall(Contender);
         std::printf("%-40s %9.1f %9.1f %9.1f %10.2fx %9.1f %11.1f\n", Contender.Label.c_str(), W,
                     MedianOf(Contender, &TProcessTimes::UserMs),
-                    MedianOf(Contender, &TProcessTimes::SystemMs), W / Walker,
-                    MedianOf(Contender, &TProcessTimes::PeakRssMiB),
+                    MedianOf(Contender, &TProcessTimes::SystemMs), W / Walker, Contender.PeakMiB,
                     W * 1e3 / static_cast<double>(Folders));
     }
 }
@@ -194,7 +219,7 @@ void BenchWarm(std::size_t Folders, int Runs, unsigned Cores, const std::string&
     const std::size_t Made = MakeSourceTree(Temp.Path(), Folders);
     TField Field = MakeField(Temp.Path(), Cores, Today);
     CompareOutputs(Field);  // also the warm-up
-    TimeAll(Field.Contenders, Runs);
+    TimeAll(Field.Contenders, Runs, true);
     PrintTable(Field, Made);
     ReportScanMemory(Temp.Path(), Cores);
     const auto& C = Field.Contenders;
@@ -235,7 +260,7 @@ void BenchWaiting(std::size_t Folders, int Runs, unsigned Cores, double DelayMs)
     }
     TField Field = MakeField(Mount.Path(), Cores, "");
     CompareOutputs(Field);
-    TimeAll(Field.Contenders, Runs);
+    TimeAll(Field.Contenders, Runs, false);
     PrintTable(Field, Made);
     const auto& C = Field.Contenders;
     Goal("every thread at least 4x faster than one thread",

@@ -146,7 +146,6 @@ TProcessTimes RunTimed(const std::vector<std::string>& Argv, bool DiscardErrors)
     Times.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
     Times.UserMs = Ms(Usage.ru_utime);
     Times.SystemMs = Ms(Usage.ru_stime);
-    Times.PeakRssMiB = static_cast<double>(Usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
     return Times;
 }
 

@@ -14,14 +14,13 @@ std::optional<int> RunDiscardingOutput(const std::vector<std::string>& Argv);
 // standard output instead of its exit status.
 std::optional<std::size_t> CountOutputLines(const std::vector<std::string>& Argv);
 
-// What one run of a program took: its exit status, the time until it was reaped, the
-// user and system time the kernel accounted to it, and its peak resident set.
+// What one run of a program took: its exit status, the time until it was reaped, and
+// the user and system time the kernel accounted to it.
 struct TProcessTimes {
     int Status = 0;
     double WallMs = 0;
     double UserMs = 0;
     double SystemMs = 0;
-    double PeakRssMiB = 0;
 };
 
 // Runs Argv like RunDiscardingOutput and times it; with DiscardErrors its standard error

@@ -9,6 +9,7 @@ on several threads at once, as a real server would.
 
 import errno
 import os
+import stat
 import sys
 import time
 
@@ -40,11 +41,14 @@ class SlowPassThrough(fusepy.Operations):
         return 0
 
     def readdir(self, path, fh):
+        # Each entry with its type, as local file systems deliver them: a reader need not
+        # look every entry up to tell a folder.
         self._wait()
-        entries = [".", ".."]
+        entries = [(".", {"st_mode": stat.S_IFDIR}, 0), ("..", {"st_mode": stat.S_IFDIR}, 0)]
         with os.scandir(self._real(path)) as found:
             for entry in found:
-                entries.append(entry.name)
+                mode = entry.stat(follow_symlinks=False).st_mode
+                entries.append((entry.name, {"st_mode": stat.S_IFMT(mode)}, 0))
         return entries
 
     def releasedir(self, path, fh):

@@ -158,14 +158,20 @@ unsigned AttributesOf(int DirFd, const TRawEntry& Entry, bool& IsFile) {
             return Attr | faArchive;
         case DT_LNK:
         case DT_UNKNOWN: {
+            // An entry of unknown type that is no link is known from its first look-up: on
+            // a file system that leaves types unknown (many network ones) each look-up may
+            // wait.
             struct stat St;
+            bool Known = false;
             if (Entry.Type == DT_LNK) {
                 Attr |= faSymLink;
-            } else if (::fstatat(DirFd, Entry.Name, &St, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISLNK(St.st_mode)) {
-                Attr |= faSymLink;
+            } else if (::fstatat(DirFd, Entry.Name, &St, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (S_ISLNK(St.st_mode))
+                    Attr |= faSymLink;
+                else
+                    Known = true;
             }
-            if (::fstatat(DirFd, Entry.Name, &St, 0) == 0) {
+            if (Known || ::fstatat(DirFd, Entry.Name, &St, 0) == 0) {
                 if (S_ISDIR(St.st_mode)) return Attr | faDirectory;
                 IsFile = S_ISREG(St.st_mode);
             }

@@ -212,8 +212,14 @@ class TReadAheadWalk {
         if (!IsRead(Node) && !Awaited(Node)) return false;
         // Room made: when the folders read ahead have come down to half the limit, the
         // threads that stopped at the limit go on, all at once rather than one by one.
-        if (FAhead.fetch_sub(1, std::memory_order_relaxed) == FAheadLimit / 2 + 1)
-            FIdleThreads.Give(WakeIdle(FThreads));
+        if (FAhead.fetch_sub(1, std::memory_order_relaxed) == FAheadLimit / 2 + 1) {
+            std::size_t Wake;
+            {
+                const std::lock_guard<TRecursiveSpinLock> Held(FLock);
+                Wake = WakeIdle(FThreads);
+            }
+            FIdleThreads.Give(Wake);
+        }
         return true;
     }
 
