@@ -24,6 +24,7 @@
 #include "ExternalCommand.h"
 #include "Interrupt.h"
 #include "PeakMemory.h"
+#include "ProcessMedians.h"
 #include "ScanThreads.h"
 #include "SlowMount.h"
 #include "TamoScanDirectory.h"
@@ -46,17 +47,9 @@ struct TContender {
     double PeakMiB = 0;  // of a run of its own, after the timed ones
 };
 
-double Median(std::vector<double> Values) {
-    std::sort(Values.begin(), Values.end());
-    const std::size_t Mid = Values.size() / 2;
-    return Values.size() % 2 ? Values[Mid] : (Values[Mid - 1] + Values[Mid]) / 2;
-}
-
 template <class TField>
 double MedianOf(const TContender& Contender, TField Field) {
-    std::vector<double> Values;
-    for (const TProcessTimes& Times : Contender.Samples) Values.push_back(Times.*Field);
-    return Values.empty() ? 0 : Median(Values);
+    return MedianOf(Contender.Samples, Field);
 }
 
 double Wall(const TContender& Contender) {

@@ -2,7 +2,9 @@
 """A read-only view of SOURCE at MOUNT in which every call waits DELAY_MS first, as a
 network share or a busy disk makes every request wait: the file system of the scan
 benchmark on a slow file system. Runs in the foreground until unmounted; calls are served
-on several threads at once, as a real server would.
+on several threads at once, as a real server would. SOURCE must not change meanwhile:
+what a call finds is kept, so that the server's own work is small beside the wait and
+many calls can wait at the same time.
 
     slow-pass-through.py SOURCE MOUNT DELAY_MS
 """
@@ -20,6 +22,8 @@ class SlowPassThrough(fusepy.Operations):
     def __init__(self, source, delay):
         self.source = source
         self.delay = delay
+        self.attributes = {}
+        self.listings = {}
 
     def _wait(self):
         time.sleep(self.delay)
@@ -29,10 +33,17 @@ class SlowPassThrough(fusepy.Operations):
 
     def getattr(self, path, fh=None):
         self._wait()
-        st = os.lstat(self._real(path))
-        return {key: getattr(st, key) for key in (
-            "st_mode", "st_nlink", "st_uid", "st_gid", "st_size",
-            "st_atime", "st_mtime", "st_ctime", "st_ino")}
+        found = self.attributes.get(path)
+        if found is None:
+            try:
+                st = os.lstat(self._real(path))
+            except OSError as error:
+                raise fusepy.FuseOSError(error.errno)
+            found = {key: getattr(st, key) for key in (
+                "st_mode", "st_nlink", "st_uid", "st_gid", "st_size",
+                "st_atime", "st_mtime", "st_ctime", "st_ino")}
+            self.attributes[path] = found
+        return found
 
     def opendir(self, path):
         self._wait()
@@ -44,11 +55,14 @@ class SlowPassThrough(fusepy.Operations):
         # Each entry with its type, as local file systems deliver them: a reader need not
         # look every entry up to tell a folder.
         self._wait()
-        entries = [(".", {"st_mode": stat.S_IFDIR}, 0), ("..", {"st_mode": stat.S_IFDIR}, 0)]
-        with os.scandir(self._real(path)) as found:
-            for entry in found:
-                mode = entry.stat(follow_symlinks=False).st_mode
-                entries.append((entry.name, {"st_mode": stat.S_IFMT(mode)}, 0))
+        entries = self.listings.get(path)
+        if entries is None:
+            entries = [(".", {"st_mode": stat.S_IFDIR}, 0), ("..", {"st_mode": stat.S_IFDIR}, 0)]
+            with os.scandir(self._real(path)) as found:
+                for entry in found:
+                    mode = entry.stat(follow_symlinks=False).st_mode
+                    entries.append((entry.name, {"st_mode": stat.S_IFMT(mode)}, 0))
+            self.listings[path] = entries
         return entries
 
     def releasedir(self, path, fh):

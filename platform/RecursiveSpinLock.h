@@ -7,6 +7,15 @@
 #include <atomic>
 #include <thread>
 
+// Tells the processor that this thread waits on a value another thread will change.
+inline void CpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 class TRecursiveSpinLock {
   public:
     void lock() {
@@ -18,7 +27,7 @@ class TRecursiveSpinLock {
         for (unsigned Looks = 0; FHeld.exchange(true, std::memory_order_acquire);) {
             while (FHeld.load(std::memory_order_relaxed)) {
                 if (++Looks < KLooksBeforeYielding)
-                    Pause();
+                    CpuPause();
                 else
                     std::this_thread::yield();
             }
@@ -35,14 +44,6 @@ class TRecursiveSpinLock {
 
   private:
     static constexpr unsigned KLooksBeforeYielding = 200;
-
-    static void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#else
-        std::this_thread::yield();
-#endif
-    }
 
     std::atomic<bool> FHeld{false};
     std::atomic<std::thread::id> FOwner{};

@@ -74,9 +74,10 @@ bool Before(const TNode* A, const TNode* B) {
 using TReleased = std::vector<std::unique_ptr<TNode>>;
 constexpr std::size_t KReleasedAtOnce = 64;
 
-// How often the walk looks whether the folder it comes to has been read before it sleeps
-// until it has: some tens of microseconds.
-constexpr int KLooksBeforeSleeping = 2000;
+// How often a thread looks for what it waits for (the walk: the folder it comes to; the
+// pool: a folder to read) before it sleeps until told: some microseconds, shorter than
+// a wake-up costs, and not so long that waiting threads take the cores from working ones.
+constexpr int KLooksBeforeSleeping = 300;
 
 // Heap order: the folder the walk comes to first on top.
 bool Later(const TNode* A, const TNode* B) {
@@ -230,7 +231,7 @@ class TReadAheadWalk {
     bool Awaited(TNode& Node) {
         for (int Look = 0; Look < KLooksBeforeSleeping; ++Look) {
             if (IsRead(Node)) return true;
-            Pause();
+            CpuPause();
         }
         std::size_t Wake;
         {
@@ -252,14 +253,6 @@ class TReadAheadWalk {
         // looks once more.
         if (Stopped && !IsRead(Node)) FStopped = true;  // nothing more is handed on
         return !FStopped;
-    }
-
-    static void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#else
-        std::this_thread::yield();
-#endif
     }
 
     // ---- the pool --------------------------------------------------------------------
@@ -288,12 +281,8 @@ class TReadAheadWalk {
         FReleased.clear();
     }
 
-    bool Roomy() const {
-        return FAhead.load(std::memory_order_relaxed) < FAheadLimit;
-    }
-    bool MayRead() const {
-        return !FWaiting.empty() && (Roomy() || FWaiting.front() == FWanted);
-    }
+    bool Roomy() const { return FAhead.load(std::memory_order_relaxed) < FAheadLimit; }
+    bool MayRead() const { return !FWaiting.empty() && (Roomy() || FWaiting.front() == FWanted); }
 
     // Lock held: up to Most idle threads are to be woken; how many.
     std::size_t WakeIdle(std::size_t Most) {
@@ -328,7 +317,7 @@ class TReadAheadWalk {
         for (;;) {
             TNode* Node = Next(false, Done);
             for (int Look = 0; !Node && !FStop.load() && Look < KLooksBeforeSleeping; ++Look) {
-                Pause();
+                CpuPause();
                 if (FWaitingCount.load(std::memory_order_relaxed) && Roomy())
                     Node = Next(false, Done);
             }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FakeFileSearch.h"
+#include "ForwardingFileSearch.h"
 #include "ReadAheadWalk.h"
 #include "ScanThreads.h"
 #include "SlowFileSearch.h"
@@ -28,31 +29,20 @@ using namespace std::chrono_literals;
 // Keeps some folders waiting: opening a folder whose name's hash falls in a class waits
 // that class's time, and now and then a fetch of an entry waits too; so the folders of a
 // scan on several threads are read to their end in another order than the walk's.
-class TDelayingFileSearch final : public TFileSearch {
+class TDelayingFileSearch final : public TForwardingFileSearch {
   public:
-    TDelayingFileSearch(TFileSearch& Inner, std::uint32_t Seed) : FInner(Inner), FSeed(Seed) {}
+    TDelayingFileSearch(TFileSearch& Inner, std::uint32_t Seed)
+        : TForwardingFileSearch(Inner), FSeed(Seed) {}
 
-    bool DirectoryExists(const std::string& Path) override { return FInner.DirectoryExists(Path); }
-    int FindFirst(const std::string& Pattern, unsigned Attr, TSearchRec& Rec) override {
-        return FInner.FindFirst(Pattern, Attr, Rec);
-    }
     int FindFirstIn(const TSearchRec& Parent, const std::string& Name, unsigned Attr,
                     TSearchRec& Rec) override {
         std::this_thread::sleep_for(std::chrono::microseconds(Delay(Name) % 4 * 700));
-        return FInner.FindFirstIn(Parent, Name, Attr, Rec);
+        return TForwardingFileSearch::FindFirstIn(Parent, Name, Attr, Rec);
     }
     int FindNext(TSearchRec& Rec) override {
         if (Delay(Rec.Name) % 7 == 0) std::this_thread::sleep_for(300us);
-        return FInner.FindNext(Rec);
+        return TForwardingFileSearch::FindNext(Rec);
     }
-    bool FolderId(const std::string& Path, TFileId& Id) override {
-        return FInner.FolderId(Path, Id);
-    }
-    bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
-        return FInner.FolderIdOf(Rec, Id);
-    }
-    bool NoMoreEntries(int Code) const override { return FInner.NoMoreEntries(Code); }
-    std::string ErrorText(int Code) const override { return FInner.ErrorText(Code); }
 
   private:
     std::uint32_t Delay(const std::string& Name) const {
@@ -61,7 +51,6 @@ class TDelayingFileSearch final : public TFileSearch {
         return Hash >> 8;
     }
 
-    TFileSearch& FInner;
     const std::uint32_t FSeed;
 };
 
@@ -220,8 +209,8 @@ TEST(ReadAheadStop, EndsAtOnceWithWhatOneThreadHadHandedOn) {
 // However long the walk dwells on a folder, the threads read no more than their limit
 // ahead of it.
 TEST(ReadAheadLimit, FoldersReadAheadStayWithinTheLimit) {
-    constexpr unsigned KThreads = 3;
-    constexpr std::size_t KLimit = KFoldersAheadPerThread * KThreads;
+    constexpr unsigned KThreads = 3;  // the walk's own and two that read ahead
+    constexpr std::size_t KLimit = KFoldersAheadPerThread * (KThreads - 1);
     TFakeFileSearch Fake;
     MakeWideTree(Fake, static_cast<int>(4 * KLimit));
     TScanLog Log(false);

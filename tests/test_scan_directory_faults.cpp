@@ -392,8 +392,12 @@ TEST(ScanDirectory, RenamingAClosedFolderDeepDownLosesOnlyWhatIsToldOf) {
             }
     EXPECT_FALSE(Sink.NotRead.empty());
     EXPECT_EQ(Missing, Told);
+    // Read ahead on other threads, a folder may be reached while the observer renames,
+    // before the impostor is in place: then it is missing.
+    const std::string Stale = std::generic_category().message(ESTALE);
+    const std::string Gone = ScanThreads() > 1 ? std::generic_category().message(ENOENT) : Stale;
     for (const std::string& Reason : Sink.Reasons)
-        EXPECT_EQ(Reason, std::generic_category().message(ESTALE));
+        EXPECT_TRUE(Reason == Stale || Reason == Gone) << Reason;
     RemoveBelow(Tree.Root());
 }
 
