@@ -16,8 +16,8 @@
 #include "RunProgram.h"
 #include "ScanCommand.h"
 #include "ScanHelpers.h"
-#include "WholeResults.h"
 #include "TempTree.h"
+#include "WholeResults.h"
 #include "WideText.h"
 #include "Win32Fakes.h"
 
@@ -219,11 +219,13 @@ TEST(WindowsNames, EveryPathLookedUpIsInTheSystemForm) {
     EXPECT_TRUE(Layer->DirectoryExists("C:\\fake"));
     EXPECT_TRUE(Layer->DirectoryExists("\\\\?\\C:\\fake\\a."));
     EXPECT_FALSE(Layer->DirectoryExists("C:\\fake\\a."));  // as typed: names "a"
+    TSearchRec Rec;
+    ASSERT_EQ(Layer->FindFirst("C:/fake/*.*", faAnyFile, Rec), 0);
     TFileId Id;
-    EXPECT_TRUE(Layer->FolderId("C:/fake", Id));
+    EXPECT_TRUE(Layer->FolderIdOf(Rec, Id));
     EXPECT_EQ(System.Record.Paths,
               (std::vector<std::wstring>{L"\\\\?\\C:\\fake", L"\\\\?\\C:\\fake\\a.",
-                                         L"\\\\?\\C:\\fake\\a", L"\\\\?\\C:\\fake"}));
+                                         L"\\\\?\\C:\\fake\\a", L"\\\\?\\C:\\fake\\"}));
 }
 
 // --- The faster find call -------------------------------------------------------------
