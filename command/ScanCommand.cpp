@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Blanks.h"
 #include "FileSearch.h"
 #include "FilterText.h"
 #include "LineLength.h"
@@ -165,7 +166,7 @@ TScanResults TScanResultsBuilder::TakeResults() {
 
 TScanTexts RunScanCommandInPieces(const std::string& Folder, const TScanOptions& Options,
                                   TScanObserver* Observer) {
-    if (PrefixFault(Options.Prefix) != TPrefixFault::None)
+    if (PrefixFault(Options.Prefix) != TEntryFault::None)
         throw std::invalid_argument("the prefix cannot start entries of the line: " +
                                     ShownPath(Options.Prefix));
     TScanResultsBuilder Builder(Folder, Options);

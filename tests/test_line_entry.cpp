@@ -155,20 +155,40 @@ TEST(ShownOnOneLine, NeverOnTwoLinesAndNeverTwoPathsAlike) {
 TEST(LinePrefix, FaultsOfThePrefix) {
     const struct {
         std::string Prefix;
-        TPrefixFault Fault;
+        TEntryFault Fault;
     } Cases[] = {
-        {"", TPrefixFault::None},  // no prefix
-        {"$(ACME)", TPrefixFault::None},
-        {"..\\lib", TPrefixFault::None},
-        {"$(ACME)\\Source", TPrefixFault::None},
-        {"$(A);C:\\x", TPrefixFault::Semicolon},
-        {" $(A)", TPrefixFault::BlankAtEnd},
-        {"$(A) ", TPrefixFault::BlankAtEnd},
-        {"$(A)\t", TPrefixFault::ControlCharacter},
-        {"a\nb", TPrefixFault::ControlCharacter},
-        {"caf\xE9", TPrefixFault::NotUtf8},
+        {"", TEntryFault::None},  // no prefix
+        {"$(ACME)", TEntryFault::None},
+        {"..\\lib", TEntryFault::None},
+        {"$(ACME)\\Source", TEntryFault::None},
+        {"$(A);C:\\x", TEntryFault::Semicolon},
+        {" $(A)", TEntryFault::BlankAtEnd},
+        {"$(A) ", TEntryFault::BlankAtEnd},
+        {"$(A)\t", TEntryFault::ControlCharacter},
+        {"a\nb", TEntryFault::ControlCharacter},
+        {"caf\xE9", TEntryFault::NotUtf8},
     };
     for (const auto& Case : Cases) EXPECT_EQ(PrefixFault(Case.Prefix), Case.Fault) << Case.Prefix;
+}
+
+// A text with more than one fault is told the first of one order, as a prefix and as an
+// entry alike: not UTF-8, a control character, a ';', a blank at an end.
+TEST(LinePrefix, ManyFaultsToldInTheEntrysOrder) {
+    const struct {
+        std::string Text;
+        TEntryFault First;
+    } Cases[] = {
+        {"caf\xE9\tx", TEntryFault::NotUtf8},
+        {"caf\xE9;x ", TEntryFault::NotUtf8},
+        {"a;b\n", TEntryFault::ControlCharacter},
+        {" a\x7F", TEntryFault::ControlCharacter},
+        {" a;b", TEntryFault::Semicolon},
+        {"a;b ", TEntryFault::Semicolon},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(PrefixFault(Case.Text), Case.First) << Case.Text;
+        EXPECT_EQ(EntryFault(Case.Text, 0, TPathRules::Posix), Case.First) << Case.Text;
+    }
 }
 
 TEST(LinePrefix, JoinedToTheRestByExactlyOneDelimiter) {
