@@ -23,13 +23,6 @@ TScanOptions FilterOnly(const std::string& FilterText, TScanTextsWanted Wanted) 
     return Options;
 }
 
-// The typed folder as the list names it: the scan's folder path without its final
-// delimiter, unless that delimiter is all there is of a root ("/", "C:\").
-std::string TypedFolderPath(const std::string& Root) {
-    if (Root.size() < 2 || Root[Root.size() - 2] == ':') return Root;
-    return Root.substr(0, Root.size() - 1);
-}
-
 bool IsFolderOf(std::string_view Folder, std::string_view Path) {
     return Folder.size() == Path.size() + 1 && Folder.substr(0, Path.size()) == Path;
 }
@@ -91,7 +84,7 @@ void TScanResultsBuilder::FolderRead(const std::string& Folder, bool HoldsWanted
     FReadHolds = HoldsWantedFile;
     if (Folder != FRoot || !HoldsWantedFile) return;
     // The typed folder, read to the end: last, where post-order puts it.
-    const std::string Typed = TypedFolderPath(FRoot);
+    const std::string Typed(TypedFolderAsListed(FRoot));
     if (PassesExclusions(FFilterList, Typed)) List(Typed, {}, true);
 }
 
@@ -115,7 +108,7 @@ bool TScanResultsBuilder::TakeNotRead(std::string_view Path, bool Typed, std::st
 void TScanResultsBuilder::NoteUnlistedNotRead() {
     if (FNotReadFolder.empty()) return;
     if (FNotReadFolder == FRoot) {
-        const std::string Typed = TypedFolderPath(FRoot);
+        const std::string Typed(TypedFolderAsListed(FRoot));
         FTexts.Notes.push_back({TFolderNote::KNotListed, Typed, TEntryFault::None, true,
                                 std::move(FNotReadReason), false});
     }
@@ -130,17 +123,18 @@ void TScanResultsBuilder::List(const std::string& Path, std::string_view Rest, b
     const bool InLine = Fault == TEntryFault::None && FilesMatch;
     if (FWanted != TScanTextsWanted::Lines) {
         if (InLine) {
-            const std::string_view Real = TrimmedBlanks(Path);
-            const std::size_t RealLength = Utf16Length(Real);
             if (Prefixed) {
                 FEntry = PrefixedEntry(FPrefix, Rest);
                 FTexts.Line.Append(FEntry, ';');
                 FTexts.LineLength += Utf16Length(FEntry) + 1;
+                FTexts.BuildLineLength += EntryLengthForBuild(FEntry, FPrefix, FRoot) + 1;
             } else {
+                const std::string_view Real = TrimmedBlanks(Path);
+                const std::size_t RealLength = Utf16Length(Real);
                 FTexts.Line.Append(Real, ';');
                 FTexts.LineLength += RealLength + 1;
+                FTexts.BuildLineLength += RealLength + 1;
             }
-            FTexts.BuildLineLength += RealLength + 1;
         } else if (Fault != TEntryFault::None) {
             FTexts.NotInLine.push_back(Path);
         }

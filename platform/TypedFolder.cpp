@@ -122,3 +122,8 @@ std::string FolderPathWithDelimiter(const std::string& Path) {
 #endif
     return Folder;
 }
+
+std::string_view TypedFolderAsListed(std::string_view Root) {
+    if (Root.size() < 2 || Root[Root.size() - 2] == ':') return Root;
+    return Root.substr(0, Root.size() - 1);
+}

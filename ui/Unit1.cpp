@@ -206,8 +206,8 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
     if (!FScan || FScan->Number != ScanNumber) return;
     TScanJob::TOutcome Outcome = FScan->Job.TakeOutcome();
     const bool ProgressShown = FScan->Progress.Shown();
-    const QString Folder = FromText(FScan->Folder);
-    const QString Prefix = FromText(FScan->Prefix);
+    const std::string Folder = FScan->Folder;
+    const std::string Prefix = FScan->Prefix;
     // The window is ready for the next scan before the results go in, also on failure.
     FScan.reset();
     if (Outcome.Error) {
