@@ -1,0 +1,103 @@
+// The prefix rule: PrefixFault refuses exactly the prefixes the line's reader would
+// change (a ';', a control character, a blank at either end, bytes that are not UTF-8),
+// naming a reason that holds; and an accepted prefix joined to a part below the typed
+// folder that the entry rule accepts comes back from the IDE's reading as exactly that
+// entry, the two joined by one delimiter.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "IdeReading.h"
+#include "LineEntry.h"
+#include "LinePrefix.h"
+#include "ReferenceUtf8.h"
+
+namespace {
+
+bool HoldsControl(std::string_view Text) {
+    // Bytes that are not UTF-8 stand for themselves here: a C0 or DEL byte is a control
+    // character whatever surrounds it.
+    for (std::size_t At = 0; At < Text.size();) {
+        const Reference::TSequence Sequence = Reference::SequenceAt(Text, At);
+        const std::uint32_t Point =
+            Sequence.Length ? Sequence.Point : static_cast<unsigned char>(Text[At]);
+        if (Point < 0x20 || Point == 0x7F || (Sequence.Length == 2 && Reference::IsControl(Point)))
+            return true;
+        At += Sequence.Length ? Sequence.Length : 1;
+    }
+    return false;
+}
+
+bool IsBlank(char C) {
+    return static_cast<unsigned char>(C) <= 32;
+}
+
+bool ReasonHolds(TPrefixFault Fault, std::string_view Prefix) {
+    switch (Fault) {
+        case TPrefixFault::None:
+            return true;
+        case TPrefixFault::Semicolon:
+            return Prefix.find(';') != std::string_view::npos;
+        case TPrefixFault::BlankAtEnd:
+            return IsBlank(Prefix.front()) || IsBlank(Prefix.back());
+        case TPrefixFault::ControlCharacter:
+            return HoldsControl(Prefix);
+        case TPrefixFault::NotUtf8:
+            return !Reference::IsUtf8(Prefix);
+    }
+    return false;
+}
+
+bool IsDelimiter(char C) {
+#ifdef _WIN32
+    return C == '/' || C == '\\';
+#else
+    return C == '/';
+#endif
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    FuzzedDataProvider Input(Data, Size);
+    const std::string Prefix = Input.ConsumeRandomLengthString(256);
+    const std::string Rest = Input.ConsumeRemainingBytesAsString();
+    const std::string Details = "prefix " + Quoted(Prefix) + " rest " + Quoted(Rest);
+
+    const TPrefixFault Fault = PrefixFault(Prefix);
+    const bool Sound = Prefix.empty() || (Reference::IsUtf8(Prefix) && !HoldsControl(Prefix) &&
+                                          Prefix.find(';') == std::string::npos &&
+                                          !IsBlank(Prefix.front()) && !IsBlank(Prefix.back()));
+    FUZZ_CHECK((Fault == TPrefixFault::None) == Sound, Details);
+    FUZZ_CHECK(ReasonHolds(Fault, Prefix), Details + "\n the reason given does not hold");
+    for (const char C : Prefix) FUZZ_CHECK(IsPathDelimiter(C) == IsDelimiter(C), Details);
+    if (Prefix.empty() || Fault != TPrefixFault::None) return 0;
+
+    // The entry for a folder Rest below the typed folder, as the scan makes it.
+    const std::string Entry = PrefixedEntry(Prefix, Rest);
+    std::string Expected = Prefix;
+    if (Rest.empty()) {
+        if (Expected.size() > 1 && IsDelimiter(Expected.back()) &&
+            !IsBlank(Expected[Expected.size() - 2]))
+            Expected.pop_back();
+    } else {
+        if (!IsDelimiter(Expected.back())) Expected += '/';
+        Expected += Rest;
+    }
+#ifndef _WIN32
+    FUZZ_CHECK(Entry == Expected,
+               Details + "\n entry " + Quoted(Entry) + "\n expected " + Quoted(Expected));
+#endif
+    const std::string Path = "/typed/" + Rest;
+    if (EntryFault(Path, Path.size() - Rest.size(), TPathRules::Posix) != TEntryFault::None)
+        return 0;
+    const std::string Line = Entry + ";" + Entry + ";";
+    FUZZ_CHECK(IdeEntries(Line) == (std::vector<std::string>{Entry, Entry}),
+               Details + "\n line " + Quoted(Line));
+    return 0;
+}
