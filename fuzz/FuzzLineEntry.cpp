@@ -63,29 +63,16 @@ std::optional<std::string> Unescaped(std::string_view Shown) {
     return Path;
 }
 
-bool HoldsControl(std::string_view Text) {
-    for (std::size_t At = 0; At < Text.size();) {
-        const Reference::TSequence Sequence = Reference::SequenceAt(Text, At);
-        if (Sequence.Length == 0) {
-            if (Reference::IsControl(static_cast<unsigned char>(Text[At]))) return true;
-            ++At;
-            continue;
-        }
-        if (Reference::IsControl(Sequence.Point)) return true;
-        At += Sequence.Length;
-    }
-    return false;
-}
-
 void CheckShown(const std::string& Path) {
     const std::string Shown = ShownPath(Path);
     const std::string Details = "path " + Quoted(Path) + "\n shown " + Quoted(Shown);
-    FUZZ_CHECK(!HoldsControl(Shown), Details);
+    FUZZ_CHECK(!Reference::HoldsControl(Shown), Details);
     FUZZ_CHECK(Reference::IsUtf8(Shown), Details);
     const std::optional<std::string> Back = Unescaped(Shown);
     FUZZ_CHECK(Back && *Back == Path,
                Details + "\n read back " + (Back ? Quoted(*Back) : "(not of the form)"));
-    const bool Plain = Reference::IsUtf8(Path) && !HoldsControl(Path) && !HoldsEscapeForm(Path) &&
+    const bool Plain = Reference::IsUtf8(Path) && !Reference::HoldsControl(Path) &&
+                       !HoldsEscapeForm(Path) &&
                        (Path.empty() || (Path.front() != ' ' && Path.back() != ' '));
     if (Plain) FUZZ_CHECK(Shown == Path, Details + "\n nothing to escape");
 }

@@ -19,20 +19,6 @@
 
 namespace {
 
-bool HoldsControl(std::string_view Text) {
-    // Bytes that are not UTF-8 stand for themselves here: a C0 or DEL byte is a control
-    // character whatever surrounds it.
-    for (std::size_t At = 0; At < Text.size();) {
-        const Reference::TSequence Sequence = Reference::SequenceAt(Text, At);
-        const std::uint32_t Point =
-            Sequence.Length ? Sequence.Point : static_cast<unsigned char>(Text[At]);
-        if (Point < 0x20 || Point == 0x7F || (Sequence.Length == 2 && Reference::IsControl(Point)))
-            return true;
-        At += Sequence.Length ? Sequence.Length : 1;
-    }
-    return false;
-}
-
 bool IsBlank(char C) {
     return static_cast<unsigned char>(C) <= 32;
 }
@@ -46,7 +32,7 @@ bool ReasonHolds(TPrefixFault Fault, std::string_view Prefix) {
         case TPrefixFault::BlankAtEnd:
             return IsBlank(Prefix.front()) || IsBlank(Prefix.back());
         case TPrefixFault::ControlCharacter:
-            return HoldsControl(Prefix);
+            return Reference::HoldsControl(Prefix);
         case TPrefixFault::NotUtf8:
             return !Reference::IsUtf8(Prefix);
     }
@@ -70,9 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::string Details = "prefix " + Quoted(Prefix) + " rest " + Quoted(Rest);
 
     const TPrefixFault Fault = PrefixFault(Prefix);
-    const bool Sound = Prefix.empty() || (Reference::IsUtf8(Prefix) && !HoldsControl(Prefix) &&
-                                          Prefix.find(';') == std::string::npos &&
-                                          !IsBlank(Prefix.front()) && !IsBlank(Prefix.back()));
+    const bool Sound =
+        Prefix.empty() || (Reference::IsUtf8(Prefix) && !Reference::HoldsControl(Prefix) &&
+                           Prefix.find(';') == std::string::npos && !IsBlank(Prefix.front()) &&
+                           !IsBlank(Prefix.back()));
     FUZZ_CHECK((Fault == TPrefixFault::None) == Sound, Details);
     FUZZ_CHECK(ReasonHolds(Fault, Prefix), Details + "\n the reason given does not hold");
     for (const char C : Prefix) FUZZ_CHECK(IsPathDelimiter(C) == IsDelimiter(C), Details);

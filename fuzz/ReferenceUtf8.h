@@ -65,4 +65,18 @@ inline bool IsControl(std::uint32_t Point) {
     return Point < 0x20 || (Point >= 0x7F && Point <= 0x9F);
 }
 
+// A control character anywhere in Text: a C0 or DEL byte whatever surrounds it, or a C1
+// code point (two bytes).
+inline bool HoldsControl(std::string_view Text) {
+    for (std::size_t At = 0; At < Text.size();) {
+        const TSequence Sequence = SequenceAt(Text, At);
+        const std::uint32_t Point =
+            Sequence.Length ? Sequence.Point : static_cast<unsigned char>(Text[At]);
+        if (Point < 0x20 || Point == 0x7F || (Sequence.Length == 2 && IsControl(Point)))
+            return true;
+        At += Sequence.Length ? Sequence.Length : 1;
+    }
+    return false;
+}
+
 }  // namespace Reference
