@@ -15,6 +15,7 @@
 #include "IdeReading.h"
 #include "LineEntry.h"
 #include "LinePrefix.h"
+#include "PathDelimiters.h"
 #include "ReferenceUtf8.h"
 
 namespace {
@@ -23,20 +24,21 @@ bool IsBlank(char C) {
     return static_cast<unsigned char>(C) <= 32;
 }
 
-bool ReasonHolds(TPrefixFault Fault, std::string_view Prefix) {
+bool ReasonHolds(TEntryFault Fault, std::string_view Prefix) {
     switch (Fault) {
-        case TPrefixFault::None:
+        case TEntryFault::None:
             return true;
-        case TPrefixFault::Semicolon:
+        case TEntryFault::Semicolon:
             return Prefix.find(';') != std::string_view::npos;
-        case TPrefixFault::BlankAtEnd:
+        case TEntryFault::BlankAtEnd:
             return IsBlank(Prefix.front()) || IsBlank(Prefix.back());
-        case TPrefixFault::ControlCharacter:
+        case TEntryFault::ControlCharacter:
             return Reference::HoldsControl(Prefix);
-        case TPrefixFault::NotUtf8:
+        case TEntryFault::NotUtf8:
             return !Reference::IsUtf8(Prefix);
+        default:  // the Windows faults and "$(" are no prefix's
+            return false;
     }
-    return false;
 }
 
 bool IsDelimiter(char C) {
@@ -55,15 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::string Rest = Input.ConsumeRemainingBytesAsString();
     const std::string Details = "prefix " + Quoted(Prefix) + " rest " + Quoted(Rest);
 
-    const TPrefixFault Fault = PrefixFault(Prefix);
+    const TEntryFault Fault = PrefixFault(Prefix);
     const bool Sound =
         Prefix.empty() || (Reference::IsUtf8(Prefix) && !Reference::HoldsControl(Prefix) &&
                            Prefix.find(';') == std::string::npos && !IsBlank(Prefix.front()) &&
                            !IsBlank(Prefix.back()));
-    FUZZ_CHECK((Fault == TPrefixFault::None) == Sound, Details);
+    FUZZ_CHECK((Fault == TEntryFault::None) == Sound, Details);
     FUZZ_CHECK(ReasonHolds(Fault, Prefix), Details + "\n the reason given does not hold");
     for (const char C : Prefix) FUZZ_CHECK(IsPathDelimiter(C) == IsDelimiter(C), Details);
-    if (Prefix.empty() || Fault != TPrefixFault::None) return 0;
+    if (Prefix.empty() || Fault != TEntryFault::None) return 0;
 
     // The entry for a folder Rest below the typed folder, as the scan makes it.
     const std::string Entry = PrefixedEntry(Prefix, Rest);
