@@ -60,8 +60,8 @@ case ${1:-} in
   ;;
 --check)
   seconds=${2:-12}
+  rm -f "$build/results.txt" # a failed build leaves no results of an earlier run behind
   configure_and_build || exit 1
-  rm -f "$build/results.txt"
   export -f run_target
   export build
   targets | xargs -P "${VARNEL_FUZZ_JOBS:-2}" -I{} bash -c 'run_target "$1" "$2"' _ {} "$seconds" |
