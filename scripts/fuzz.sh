@@ -49,7 +49,12 @@ run_target() {
   local finding
   finding=$(sed -n "s/.*Test unit written to \(.*\)$/\1/p" "$log" | tail -n 1)
   echo "failed $target (status $status): $(grep -m1 -E 'property failed|ERROR:' "$log")"
-  grep -A8 -m1 'property failed' "$log" | sed 's/^/    /'
+  # The property and its input, or else the sanitizer's report, up to the stack.
+  if grep -q 'property failed' "$log"; then
+    sed -n '/property failed/,/ERROR: libFuzzer/p' "$log" | sed '1d;$d' | head -n 12
+  else
+    grep -m1 -A4 'ERROR:' "$log"
+  fi | sed 's/^/    /'
   [ -n "$finding" ] && echo "    replay: $program $finding   (log: $log)"
   return 1
 }
