@@ -7,11 +7,12 @@
 // The model's rules, as the control's documentation gives them: a cluster is a character
 // with the combining marks after it (a surrogate pair is one character); words are runs
 // of anything but the path separators (blanks, the no-break space, '\', '/', ';', ','),
-// and a word move stops at the start of a word, moved on to the end of the cluster it
-// falls inside; consecutive typing is one undo step, and any other edit or caret move
-// ends it; undo puts back the text and the caret and selection before the step, redo the
-// text after with the caret after what it inserted; a read-only control refuses every
-// edit. The texts are made of a small alphabet that has all of that in it.
+// and a word move stops at the start of a word, taken out of a cluster it falls inside
+// (forward to the cluster's end, backward to its start); text put before a combining
+// mark takes the caret past it; consecutive typing is one undo step, and any other edit
+// or caret move ends it; undo puts back the text and the caret and selection before the
+// step, redo the text after with the caret after what it inserted; a read-only control
+// refuses every edit. The texts are made of a small alphabet that has all of that in it.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -100,8 +101,7 @@ struct TStep {
     std::size_t TypedEnd;  // where typing goes on to join this step
 };
 
-class TModel {
-  public:
+struct TModel {
     TText Text;
     std::size_t Cursor = 0, Anchor = 0;
     bool ReadOnly = false;
