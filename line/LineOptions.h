@@ -12,7 +12,7 @@ struct TLineOptions {
     std::string Masks;   // --having: only folders that hold a file matching one of them
     std::string Prefix;  // --prefix: written in place of the typed folder; empty for none
     std::optional<std::size_t> MaxLength;  // --max-length, in UTF-16 code units
-    std::optional<unsigned> Threads;       // --threads: how many the scan runs on
+    std::optional<unsigned> Threads;       // --threads: how many read folders at once
     bool List = false;
     bool Null = false;  // --list ends each folder with a NUL byte
     bool Help = false;

@@ -5,14 +5,12 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "FileSearch.h"
 #include "LineEntry.h"
 #include "LineLength.h"
 #include "LineMessages.h"
 #include "LineOptions.h"
-#include "LinePrefix.h"
 #include "ProgramArguments.h"
 #include "ScanCommand.h"
 #include "ScanThreads.h"
@@ -60,18 +58,23 @@ class TUnreadableFolders final : public TScanCommandObserver {
 // Why a prefix cannot stand in front of the line's entries; empty when it can.
 std::string PrefixProblem(const std::string& Prefix) {
     switch (PrefixFault(Prefix)) {
-        case TPrefixFault::None:
+        case TEntryFault::None:
             return {};
-        case TPrefixFault::Semicolon:
+        case TEntryFault::Semicolon:
             return "the prefix " + ShownPath(Prefix) +
                    " holds a ';', which would split every entry of the line in two";
-        case TPrefixFault::BlankAtEnd:
+        case TEntryFault::BlankAtEnd:
             return "the prefix " + ShownPath(Prefix) +
                    " begins or ends with a blank, which the IDE trims from every entry";
-        case TPrefixFault::ControlCharacter:
+        case TEntryFault::ControlCharacter:
             return "the prefix " + ShownPath(Prefix) + " holds a control character";
-        case TPrefixFault::NotUtf8:
+        case TEntryFault::NotUtf8:
             return "the prefix " + ShownPath(Prefix) + " is not UTF-8";
+        case TEntryFault::Variable:  // a prefix is checked for none of these
+        case TEntryFault::DeviceName:
+        case TEntryFault::DotAtSegmentEnd:
+        case TEntryFault::DotOrBlankAtPathEnd:
+            break;
     }
     return "the prefix " + ShownPath(Prefix) + " cannot begin an entry of the line";
 }
@@ -103,33 +106,20 @@ std::string FaultReason(TEntryFault Fault) {
 
 // Prints the list: every folder's bytes as they are, each ended by a line break; a name
 // holding a line break is shown escaped, so that it stays one line. With Null, the bytes
-// exactly, each ended by a NUL. The list comes joined by line breaks; the notes give the
-// folders whose paths hold one, so each folder is still cut out whole.
-void PrintList(TScanTexts& Results, bool Null) {
-    const std::vector<TFolderNote>& Notes = Results.Notes;
-    std::size_t Note = 0;
-    std::size_t Index = 0;  // the folder's line in the list
-    while (!Results.Lines.Empty()) {
-        const std::string Piece = Results.Lines.TakeFront();
+// exactly, each ended by a NUL. A piece of the records at a time.
+void PrintList(TFolderRecords& Folders, bool Null) {
+    while (!Folders.Empty()) {
+        const std::string Piece = Folders.TakeFront();
         std::string Out;
-        Out.reserve(Piece.size() + 1);
-        for (std::size_t At = 0; At < Piece.size(); ++Index) {
-            while (Note < Notes.size() &&
-                   (Notes[Note].Index == TFolderNote::KNotListed || Notes[Note].Index < Index))
-                ++Note;
-            std::size_t End = Piece.find('\n', At);
-            if (Note < Notes.size() && Notes[Note].Index == Index)
-                End = At + Notes[Note].Path.size();
-            if (End > Piece.size()) End = Piece.size();
-            const std::string_view Path = std::string_view(Piece).substr(At, End - At);
+        Out.reserve(Piece.size());
+        TFolderRecords::ForEachRecord(Piece, [&](const TFolderRecord& Folder) {
             if (Null)
-                Out.append(Path).push_back('\0');
-            else if (Path.find_first_of("\n\r") != std::string_view::npos)
-                Out.append(ShownPath(Path)).push_back('\n');
+                Out.append(Folder.Path).push_back('\0');
+            else if (Folder.Path.find_first_of("\n\r") != std::string_view::npos)
+                Out.append(ShownPath(Folder.Path)).push_back('\n');
             else
-                Out.append(Path).push_back('\n');
-            At = End + 1;  // past the line break that ends the folder
-        }
+                Out.append(Folder.Path).push_back('\n');
+        });
         Write(stdout, Out);
     }
 }
@@ -162,11 +152,11 @@ int Run(int Argc, char** Argv) {
     Scan.Filter = Options.Filter;
     Scan.Masks = Options.Masks;
     Scan.Prefix = Options.Prefix;
-    Scan.Wanted = Options.List ? TScanTextsWanted::Lines : TScanTextsWanted::Line;
-    TScanTexts Results = RunScanCommandInPieces(Folder, Scan, &Unreadable);
+    Scan.Wanted = Options.List ? TResultsWanted::List : TResultsWanted::Line;
+    TScanResults Results = RunScanCommand(Folder, Scan, &Unreadable);
     int Exit = Unreadable.Any() ? ExitFailed : ExitDone;
     if (Options.List) {
-        PrintList(Results, Options.Null);
+        PrintList(Results.Folders, Options.Null);
     } else {
         const std::string Length = std::to_string(Results.BuildLineLength);
         if (Options.MaxLength && Results.BuildLineLength > *Options.MaxLength) {
@@ -184,10 +174,11 @@ int Run(int Argc, char** Argv) {
                          " UTF-16 code units long as the build sees it; MSBuild fails on "
                          "command lines longer than 32000");
         }
-        for (const TFolderNote& Note : Results.Notes)
-            if (Note.Fault != TEntryFault::None)
-                Complain("left out of the line, " + FaultReason(Note.Fault) + ": " +
-                         ShownPath(Note.Path));
+        Results.Folders.ForEach([](const TFolderRecord& Folder) {
+            if (Folder.Fault != TEntryFault::None)
+                Complain("left out of the line, " + FaultReason(Folder.Fault) + ": " +
+                         ShownPath(Folder.Path));
+        });
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         Complain("cannot write the output");

@@ -22,8 +22,8 @@
 constexpr std::size_t KFoldersAheadPerThread = 16;
 
 // Root is the normalised folder path (it ends with the delimiter); Listed counts the
-// entries listed before, as the observer hears it. Threads: the pool's size, besides the
-// caller's thread; at least 1.
+// entries listed before, as the observer hears it. Threads: the pool's size (the caller's
+// thread besides), at least 1.
 // The sink's WantsPathsBelow (below the top folder) and FileWanted are asked on the
 // pool's threads, at the same time; everything else is called on the caller's thread.
 void WalkReadingAhead(TFileSearch& Layer, const std::string& Root, const TWalkOptions& Options,

@@ -1,13 +1,13 @@
 #pragma once
 
-// How many threads a scan runs on. One is the walk of a single thread, reading each
-// folder as it comes to it; with more, one walks and hands everything on in the same
-// order while the others, a pool, read folders ahead.
+// How many threads a scan reads folders on. One is the walk of a single thread, reading
+// each folder as it comes to it; with more, a pool of that many reads folders ahead
+// while the scanning thread walks them and hands everything on in the same order.
 
 // The machine's cores (at least one).
 unsigned MachineThreads();
 
-// The threads scans run on from now on; 0 means the machine's cores. Any thread may look
+// The threads scans read on from now on; 0 means the machine's cores. Any thread may look
 // the setting up meanwhile; a scan takes it once, at its start.
 void SetScanThreads(unsigned Threads);
 unsigned ScanThreads();

@@ -193,8 +193,7 @@ void Walk(const std::string& Path, const TWalkOptions& Options, TScanSink& Sink,
     // One folder alone has nothing to read ahead.
     if (const unsigned Threads = ScanThreads();
         Threads > 1 && Options.Depth == TWalkDepth::Recursive)
-        WalkReadingAhead(Layer, Folder, Options, Sink, Observer, Listed,
-                         Threads - 1);  // the walk's own thread is one of them
+        WalkReadingAhead(Layer, Folder, Options, Sink, Observer, Listed, Threads);
     else
         TScan(Layer, Options, Sink, Observer, Listed).Run(Folder);
 }

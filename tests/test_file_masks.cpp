@@ -15,6 +15,7 @@
 #include "FileMasks.h"
 #include "FileSearch.h"
 #include "ScanCommand.h"
+#include "WholeResults.h"
 #include "TempTree.h"
 
 namespace {
@@ -49,6 +50,12 @@ TEST(FileMasks, MatchNames) {
         {"caf?.pas", "caf\xE9.pas", true},  // not UTF-8: a stray byte is one character
         {"*.pas", "\xFF\xFE.pas", true},
         {"??.pas", "\xC3.pas", false},
+        // A wildcard takes whole characters: the bytes beside it never split one.
+        {"**\xB5\x8B", "\xCD\xB5\x8B", false},  // \xCD\xB5 is one character
+        {"*\x8B", "\xCD\xB5\x8B", true},
+        {"?\x80", "\xC2\x80", false},
+        {"\xC2*", "\xC2\x80", false},
+        {"\xC2\x80*", "\xC2\x80", true},
         {"*.\xD0\x9F\xD0\x90\xD0\xA1", "x.\xD0\xBF\xD0\xB0\xD1\x81", false},  // only ASCII folds
         {"*.pas,*.inc", "a.inc", true},  // several masks, both separators
         {"*.pas;*.inc", "a.INC", true},
@@ -155,7 +162,7 @@ TEST_F(MaskedScan, KeepsTheFoldersThatHoldAMatchingFile) {
         SCOPED_TRACE(Case.Masks);
         TScanOptions Options;
         Options.Masks = Case.Masks;
-        const TScanResults Results = RunScanCommand(Tree.Root(), Options);
+        const TWholeResults Results = WholeScan(Tree.Root(), Options);
         std::set<std::string> Expected;
         std::set<std::string> InLine;
         for (const std::string& Rel : Case.Kept) {
@@ -180,12 +187,12 @@ TEST_F(MaskedScan, FilterStillPrunesAndMasksOffKeepEveryFolder) {
     TScanOptions Options;
     Options.Masks = "*.pas";
     Options.Filter = "A,F";
-    const TScanResults Results = RunScanCommand(Tree.Root(), Options);
+    const TWholeResults Results = WholeScan(Tree.Root(), Options);
     EXPECT_EQ(SplitSet(Results.Lines, '\n').count(Tree.Path("A")), 0u);
     EXPECT_EQ(SplitSet(Results.Lines, '\n').count(Tree.Path("F")), 0u);
     EXPECT_EQ(SplitSet(Results.Lines, '\n').count(Tree.Root()), 1u);
     // Without masks every folder is listed, the typed one not.
-    const TScanResults Plain = RunScanCommand(Tree.Root(), TScanOptions{});
+    const TWholeResults Plain = WholeScan(Tree.Root(), TScanOptions{});
     EXPECT_EQ(SplitSet(Plain.Lines, '\n').count(Tree.Path("B")), 1u);
     EXPECT_EQ(SplitSet(Plain.Lines, '\n').count(Tree.Path("C.pas")), 1u);
     EXPECT_EQ(SplitSet(Plain.Lines, '\n').count(Tree.Root()), 0u);
@@ -329,7 +336,7 @@ TEST(MaskedScanDifferential, EqualsAnIndependentReferenceOnRandomTrees) {
             TScanOptions Options;
             Options.Masks = Set.Text;
             Options.Filter = Set.Filter;
-            const TScanResults Results = RunScanCommand(Tree.Root(), Options);
+            const TWholeResults Results = WholeScan(Tree.Root(), Options);
             EXPECT_EQ(SplitSet(Results.Lines, '\n'), Expected);
             EXPECT_EQ(SplitSet(Results.Line, ';'), Expected);
             EXPECT_EQ(Results.LineLength, ExpectedLength);

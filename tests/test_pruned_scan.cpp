@@ -118,11 +118,11 @@ TEST(PrunedScan, GivesTheResultsOfFilteringAFullScanOverRandomTrees) {
             SCOPED_TRACE("seed " + std::to_string(Seed) + ", filter [" + Filter + "], root " +
                          Tree.Root);
             TEnteredFolders FullReads;
-            const TScanResults Expected =
+            const TWholeResults Expected =
                 ResultsOfFolderList(ListEveryFolder(Tree.Root, &FullReads), Filter);
             TEnteredFolders PrunedReads;
             const int StartedBefore = Fake.Started();
-            const TScanResults Pruned = RunScanCommand(Tree.Root, Filter, &PrunedReads);
+            const TWholeResults Pruned = WholeScan(Tree.Root, Filter, &PrunedReads);
             ASSERT_EQ(Pruned.Line, Expected.Line);
             ASSERT_EQ(Pruned.Lines, Expected.Lines);
             ASSERT_EQ(Pruned.NotInLine, Expected.NotInLine);
@@ -183,12 +183,12 @@ TEST(PrunedScan, ReadsOnlyFoldersBelowWhichSomethingIsKept) {
         TFileSearchOverride Use(Fake);
         const std::string Filter = NativePath(Case.Filter);
         TEnteredFolders Reads;
-        const TScanResults Pruned = RunScanCommand(Case.Root, Filter, &Reads);
+        const TWholeResults Pruned = WholeScan(Case.Root, Filter, &Reads);
         TStringList Expected;
         for (const std::string& Folder : Case.Read) Expected.push_back(NativePath(Folder));
         EXPECT_EQ(Reads.Folders, Expected);
         EXPECT_EQ(Fake.Started(), static_cast<int>(Expected.size()));
-        const TScanResults Full = ResultsOfFolderList(ListEveryFolder(Case.Root), Filter);
+        const TWholeResults Full = ResultsOfFolderList(ListEveryFolder(Case.Root), Filter);
         EXPECT_EQ(Pruned.Line, Full.Line);
         EXPECT_EQ(Pruned.Lines, Full.Lines);
     }
@@ -212,7 +212,7 @@ TEST(PrunedScan, LinkFanOutInsideAnExcludedFolderIsNotWalked) {
     const TStringList Full = ListEveryFolder("app");
     EXPECT_GT(Full.size(), std::size_t{1} << KLevels);
     const int StartedBefore = Fake.Started();
-    const TScanResults Pruned = RunScanCommand("app", "node_modules");
+    const TWholeResults Pruned = WholeScan("app", "node_modules");
     EXPECT_EQ(Fake.Started() - StartedBefore, 2);  // app and app/src
     EXPECT_EQ(Pruned.Line, NativePath("app/src") + ";");
 }
@@ -227,7 +227,7 @@ TEST(PrunedScan, UnreadableFolderBelowAnExcludedOneIsNotReported) {
     Fake.FailStart("r/locked");
     TFileSearchOverride Use(Fake);
     TNotRead Observer;
-    RunScanCommand("r", ".svn", &Observer);
+    WholeScan("r", ".svn", &Observer);
     EXPECT_EQ(Observer.Folders, TStringList{NativePath("r/locked/")});
 }
 

@@ -209,8 +209,8 @@ TEST(ReadAheadStop, EndsAtOnceWithWhatOneThreadHadHandedOn) {
 // However long the walk dwells on a folder, the threads read no more than their limit
 // ahead of it.
 TEST(ReadAheadLimit, FoldersReadAheadStayWithinTheLimit) {
-    constexpr unsigned KThreads = 3;  // the walk's own and two that read ahead
-    constexpr std::size_t KLimit = KFoldersAheadPerThread * (KThreads - 1);
+    constexpr unsigned KThreads = 3;
+    constexpr std::size_t KLimit = KFoldersAheadPerThread * KThreads;
     TFakeFileSearch Fake;
     MakeWideTree(Fake, static_cast<int>(4 * KLimit));
     TScanLog Log(false);
