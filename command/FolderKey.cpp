@@ -111,22 +111,20 @@ std::string FolderKey(std::string_view Entry, const TMacroValues& Values, TPathR
         for (char& C : Path)
             if (C == '/') C = '\\';
 
-    // The part no ".." takes away: a share's server and name, a drive, the root.
-    std::string Root;
+    // The part no ".." takes away: a share's server and name, a drive, the root. It
+    // stands at the path's start as it is.
+    std::size_t RootLength = 0;
     std::size_t Fixed = 0;  // segments that belong to the root (a share's two)
-    std::string_view Rest = Path;
-    if (Windows && Rest.starts_with("\\\\")) {
-        Root = "\\\\";
-        Rest.remove_prefix(2);
+    if (Windows && Path.starts_with("\\\\")) {
+        RootLength = 2;
         Fixed = 2;
-    } else if (Windows && Rest.size() >= 2 && IsDriveLetter(Rest[0]) && Rest[1] == ':') {
-        Root = Rest.substr(0, 2);
-        Rest.remove_prefix(2);
-        if (!Rest.empty() && Rest.front() == Delimiter) Root += Delimiter;
-    } else if (!Rest.empty() && Rest.front() == Delimiter) {
-        Root = Delimiter;
+    } else if (Windows && Path.size() >= 2 && IsDriveLetter(Path[0]) && Path[1] == ':') {
+        RootLength = Path.size() > 2 && Path[2] == Delimiter ? 3 : 2;
+    } else if (!Path.empty() && Path.front() == Delimiter) {
+        RootLength = 1;
     }
-    // A drive without a delimiter ("C:x") is relative to that drive's current folder.
+    const std::string_view Root = std::string_view(Path).substr(0, RootLength);
+    const std::string_view Rest = std::string_view(Path).substr(RootLength);
     const bool Absolute = !Root.empty() && Root.back() == Delimiter;
 
     std::vector<std::string_view> Segments;
@@ -147,11 +145,10 @@ std::string FolderKey(std::string_view Entry, const TMacroValues& Values, TPathR
         Segments.push_back(Segment);
     }
 
-    std::string Key = Root;
+    std::string Key(Root);
     for (std::size_t I = 0; I < Segments.size(); ++I) {
         if (I != 0) Key += Delimiter;
         Key.append(Segments[I]);
     }
-    if (Key.empty()) Key = ".";
-    return NameKey(Key, Rules);
+    return Key.empty() ? std::string(".") : NameKey(Key, Rules);
 }

@@ -219,8 +219,10 @@ TEST(FolderKey, PosixComparesNamesByteForByte) {
         for (int D = 0; D < Depth; ++D)
             Folder.Names.push_back(static_cast<int>(Random() % Names().size()));
         std::string Expected = Folder.Root == 3 ? "/" : "";
-        for (std::size_t N = 0; N < Folder.Names.size(); ++N)
-            Expected += (N == 0 ? "" : "/") + std::string(Names()[Folder.Names[N]].Spellings[0]);
+        for (std::size_t N = 0; N < Folder.Names.size(); ++N) {
+            if (N != 0) Expected += '/';
+            Expected += Names()[Folder.Names[N]].Spellings[0];
+        }
         const std::string Text = Spelled(Folder, TPathRules::Posix, Random);
         EXPECT_EQ(FolderKey(Text, Values, TPathRules::Posix), Expected) << Text;
         // Another case is another folder.
