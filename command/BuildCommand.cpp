@@ -22,8 +22,8 @@ std::size_t LengthIn(std::string_view Text, TLengthUnit Unit) {
 // expanded.
 std::size_t BuildLength(std::string_view Text, const TBuildLine& Build, const TMacroValues& Values,
                         TLengthUnit Unit, TUnresolvedMacros& Unresolved) {
-    const std::string_view Prefix = WithoutFinalDelimiter(Build.Prefix);
-    if (Prefix.empty()) return ExpandedLength(Text, Values, Unit, Unresolved);
+    if (WithoutFinalDelimiter(Build.Prefix).empty())
+        return ExpandedLength(Text, Values, Unit, Unresolved);
     const std::size_t FolderLength = LengthIn(WithoutFinalDelimiter(Build.PrefixFolder), Unit);
     std::size_t Length = 0;
     std::size_t From = 0;
@@ -31,10 +31,9 @@ std::size_t BuildLength(std::string_view Text, const TBuildLine& Build, const TM
         const std::size_t End = Text.find(';', From);
         std::string_view Entry =
             Text.substr(From, End == std::string_view::npos ? End : End - From);
-        if (Entry.starts_with(Prefix) &&
-            (Entry.size() == Prefix.size() || IsDelimiter(Entry[Prefix.size()]))) {
+        if (const std::size_t Taken = PrefixAtStart(Entry, Build.Prefix)) {
             Length += FolderLength;
-            Entry.remove_prefix(Prefix.size());
+            Entry.remove_prefix(Taken);
         }
         Length += ExpandedLength(Entry, Values, Unit, Unresolved);
         if (End == std::string_view::npos) break;
@@ -45,6 +44,12 @@ std::size_t BuildLength(std::string_view Text, const TBuildLine& Build, const TM
 }
 
 }  // namespace
+
+std::size_t PrefixAtStart(std::string_view Entry, std::string_view Prefix) {
+    Prefix = WithoutFinalDelimiter(Prefix);
+    if (Prefix.empty() || !Entry.starts_with(Prefix)) return 0;
+    return Entry.size() == Prefix.size() || IsDelimiter(Entry[Prefix.size()]) ? Prefix.size() : 0;
+}
 
 TCommandCount CountBuildCommand(const TBuildLine& Build, const TMacroValues& Values,
                                 TPathRules Rules) {

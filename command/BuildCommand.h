@@ -61,6 +61,10 @@ struct TCommandCount {
     TUnresolvedMacros Unresolved;  // macros counted as written
 };
 
+// The bytes of Entry's start that Prefix takes: the prefix without its final delimiter,
+// when the entry starts with it and a delimiter or the entry's end follows; 0 otherwise.
+std::size_t PrefixAtStart(std::string_view Entry, std::string_view Prefix);
+
 // Counts the command of Build: the prefix at an entry's start replaced by its folder, and
 // every macro Values gives replaced by its value. Windows counts UTF-16 code units (a
 // character outside the Basic Multilingual Plane counts two), POSIX bytes.

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "LineLength.h"
+#include "ProcessEnvironment.h"
 
 namespace {
 
@@ -72,6 +73,21 @@ void AddIdeMacros(TMacroValues& Values, const TIdePlace& Place) {
     AddSet("BDSUSERDIR", Place.UserDir);
     AddSet("BDSCOMMONDIR", Place.CommonDir);
     AddSet("Platform", Place.Platform);
+}
+
+TMacroValues LibraryMacroValues(const TIdeLibrary* Library) {
+    TMacroValues Values;
+    if (Library != nullptr) {
+        const std::string Documents = IdeDocumentsFolder(Library->Choice.Version);
+        const auto Below = [&](const std::string& Folder) {
+            return Folder.empty() || Documents.empty() ? std::string() : Folder + "\\" + Documents;
+        };
+        AddIdeMacros(Values, {Library->RootDir, Library->Choice.Platform,
+                              Below(Library->UserDocuments), Below(Library->PublicDocuments)});
+        for (const auto& [Name, Value] : Library->EnvironmentVariables) Values.Add(Name, Value);
+    }
+    Values.UseEnvironment(&ProcessEnvironmentValue);
+    return Values;
 }
 
 std::string IdeDocumentsFolder(std::string_view Version) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "IdeSettings.h"
+
 // The $(NAME) macros an entry of the library path may hold. The IDE and the build expand
 // them; Varnel expands them only to count the build's command and to compare folders,
 // never in the line it writes. A name is looked up in the sources in the order they were
@@ -43,6 +45,10 @@ struct TIdePlace {
 // $(BDSINCLUDE), $(BDSBIN)), $(BDSUSERDIR), $(BDSCOMMONDIR) and $(Platform). One that
 // Place leaves empty is not added.
 void AddIdeMacros(TMacroValues& Values, const TIdePlace& Place);
+
+// The macros of Library's installation when given (its own, then its Environment
+// Variables), then the process environment's variables.
+TMacroValues LibraryMacroValues(const TIdeLibrary* Library);
 
 // The folder below the user's (or the public) documents that version N.0 of the IDE
 // calls its own, such as "Embarcadero\Studio\23.0"; empty for a version that has none.

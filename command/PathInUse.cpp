@@ -1,0 +1,85 @@
+#include "PathInUse.h"
+
+#include "BuildCommand.h"
+#include "FileSearch.h"
+#include "FolderKey.h"
+
+namespace {
+
+bool IsAbsoluteFolder(std::string_view Path, TPathRules Rules) {
+    if (Rules == TPathRules::Posix) return Path.starts_with('/');
+    const auto Delimiter = [](char C) { return C == '\\' || C == '/'; };
+    if (Path.size() >= 2 && Delimiter(Path[0]) && Delimiter(Path[1])) return true;
+    return Path.size() >= 3 && Path[1] == ':' && Delimiter(Path[2]);
+}
+
+}  // namespace
+
+std::vector<std::string_view> LibraryPathEntries(std::string_view Text) {
+    std::vector<std::string_view> Entries;
+    std::size_t From = 0;
+    while (From <= Text.size()) {
+        std::size_t End = Text.find(';', From);
+        if (End == std::string_view::npos) End = Text.size();
+        if (End > From) Entries.push_back(Text.substr(From, End - From));
+        From = End + 1;
+    }
+    return Entries;
+}
+
+TPathInUse::TPathInUse(std::string Text, TMacroValues Values, TPathRules Rules)
+    : FText(std::move(Text)), FValues(std::move(Values)), FRules(Rules) {
+    for (const std::string_view Entry : LibraryPathEntries(FText)) {
+        FKeys.insert(FolderKey(Entry, FValues, FRules));
+        ExpandMacros(Entry, FValues, FUnresolved);
+    }
+}
+
+bool TPathInUse::Holds(std::string_view Folder) const {
+    return FKeys.count(FolderKey(Folder, FValues, FRules)) != 0;
+}
+
+std::vector<std::string> TPathInUse::MissingEntries() const {
+    std::vector<std::string> Missing;
+    for (const std::string_view Entry : LibraryPathEntries(FText)) {
+        TUnresolvedMacros Unresolved;
+        const std::string Folder = ExpandMacros(Entry, FValues, Unresolved);
+        std::string_view Trimmed = Folder;
+        while (!Trimmed.empty() && static_cast<unsigned char>(Trimmed.front()) <= 32)
+            Trimmed.remove_prefix(1);
+        while (!Trimmed.empty() && static_cast<unsigned char>(Trimmed.back()) <= 32)
+            Trimmed.remove_suffix(1);
+        // A relative entry is taken from the project's folder, which is not known here.
+        if (Unresolved.Empty() && IsAbsoluteFolder(Trimmed, FRules) &&
+            !DirectoryExists(std::string(Trimmed)))
+            Missing.emplace_back(Entry);
+    }
+    return Missing;
+}
+
+TMergedLine MergedLine(const TPathInUse& PathInUse, std::string_view ScannedLine,
+                       std::string_view Prefix, std::string_view Folder) {
+    TMergedLine Merged;
+    if (!PathInUse.Given()) {
+        Merged.Line = ScannedLine;
+        return Merged;
+    }
+    Merged.Line = PathInUse.Text();
+    if (Merged.Line.back() != ';') Merged.Line += ';';
+    std::string Real;
+    for (const std::string_view Entry : LibraryPathEntries(ScannedLine)) {
+        std::string_view Compared = Entry;
+        if (const std::size_t Taken = PrefixAtStart(Entry, Prefix)) {
+            Real.assign(Folder);
+            Real.append(Entry.substr(Taken));
+            Compared = Real;
+        }
+        if (PathInUse.Holds(Compared)) {
+            Merged.AlreadyThere.emplace_back(Entry);
+        } else {
+            Merged.Line.append(Entry);
+            Merged.Line += ';';
+        }
+    }
+    return Merged;
+}
