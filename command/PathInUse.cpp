@@ -43,18 +43,38 @@ std::vector<std::string> TPathInUse::MissingEntries() const {
     std::vector<std::string> Missing;
     for (const std::string_view Entry : LibraryPathEntries(FText)) {
         TUnresolvedMacros Unresolved;
-        const std::string Folder = ExpandMacros(Entry, FValues, Unresolved);
-        std::string_view Trimmed = Folder;
-        while (!Trimmed.empty() && static_cast<unsigned char>(Trimmed.front()) <= 32)
-            Trimmed.remove_prefix(1);
-        while (!Trimmed.empty() && static_cast<unsigned char>(Trimmed.back()) <= 32)
-            Trimmed.remove_suffix(1);
+        const std::string Folder = EntryFolder(Entry, {}, {}, FValues, &Unresolved);
         // A relative entry is taken from the project's folder, which is not known here.
-        if (Unresolved.Empty() && IsAbsoluteFolder(Trimmed, FRules) &&
-            !DirectoryExists(std::string(Trimmed)))
+        if (Unresolved.Empty() && IsAbsoluteFolder(Folder, FRules) && !DirectoryExists(Folder))
             Missing.emplace_back(Entry);
     }
     return Missing;
+}
+
+std::string EntryFolder(std::string_view Entry, std::string_view Prefix, std::string_view Folder,
+                        const TMacroValues& Values, TUnresolvedMacros* Unresolved) {
+    while (!Entry.empty() && static_cast<unsigned char>(Entry.front()) <= 32)
+        Entry.remove_prefix(1);
+    while (!Entry.empty() && static_cast<unsigned char>(Entry.back()) <= 32) Entry.remove_suffix(1);
+    std::string Real;
+    if (const std::size_t Taken = PrefixAtStart(Entry, Prefix)) {
+        Real.assign(Folder);
+        Entry.remove_prefix(Taken);
+        // The folder as typed may end in its delimiter, the rest begins with one.
+        if (!Real.empty() && !Entry.empty() && (Real.back() == '\\' || Real.back() == '/'))
+            Real.pop_back();
+    }
+    TUnresolvedMacros Ignored;
+    Real.append(ExpandMacros(Entry, Values, Unresolved != nullptr ? *Unresolved : Ignored));
+    return Real;
+}
+
+std::vector<std::string> LineFolders(std::string_view Line, std::string_view Prefix,
+                                     std::string_view Folder, const TMacroValues& Values) {
+    std::vector<std::string> Folders;
+    for (const std::string_view Entry : LibraryPathEntries(Line))
+        Folders.push_back(EntryFolder(Entry, Prefix, Folder, Values));
+    return Folders;
 }
 
 TMergedLine MergedLine(const TPathInUse& PathInUse, std::string_view ScannedLine,
@@ -66,15 +86,8 @@ TMergedLine MergedLine(const TPathInUse& PathInUse, std::string_view ScannedLine
     }
     Merged.Line = PathInUse.Text();
     if (Merged.Line.back() != ';') Merged.Line += ';';
-    std::string Real;
     for (const std::string_view Entry : LibraryPathEntries(ScannedLine)) {
-        std::string_view Compared = Entry;
-        if (const std::size_t Taken = PrefixAtStart(Entry, Prefix)) {
-            Real.assign(Folder);
-            Real.append(Entry.substr(Taken));
-            Compared = Real;
-        }
-        if (PathInUse.Holds(Compared)) {
+        if (PathInUse.Holds(EntryFolder(Entry, Prefix, Folder, PathInUse.Values()))) {
             Merged.AlreadyThere.emplace_back(Entry);
         } else {
             Merged.Line.append(Entry);

@@ -45,6 +45,16 @@ class TPathInUse {
     TUnresolvedMacros FUnresolved;
 };
 
+// The folder Entry of a line names, for reading it: trimmed of blanks, with Folder in
+// place of Prefix at its start (when Prefix is not empty) and the macros Values gives
+// expanded; the macros it cannot resolve go to Unresolved when given.
+std::string EntryFolder(std::string_view Entry, std::string_view Prefix, std::string_view Folder,
+                        const TMacroValues& Values, TUnresolvedMacros* Unresolved = nullptr);
+
+// The folders of Line's entries, in its order, as EntryFolder gives them.
+std::vector<std::string> LineFolders(std::string_view Line, std::string_view Prefix,
+                                     std::string_view Folder, const TMacroValues& Values);
+
 struct TMergedLine {
     std::string Line;
     // The scanned line's entries left out, as the path in use names their folders already,
