@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "Blanks.h"
 #include "FilterText.h"
 #include "Fonts.h"
 #include "Interrupt.h"

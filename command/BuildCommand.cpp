@@ -1,15 +1,12 @@
 #include "BuildCommand.h"
 
 #include "LineLength.h"
+#include "PathDelimiters.h"
 
 namespace {
 
-bool IsDelimiter(char C) {
-    return C == '\\' || C == '/';
-}
-
 std::string_view WithoutFinalDelimiter(std::string_view Folder) {
-    while (Folder.size() > 1 && IsDelimiter(Folder.back())) Folder.remove_suffix(1);
+    while (Folder.size() > 1 && IsWindowsDelimiter(Folder.back())) Folder.remove_suffix(1);
     return Folder;
 }
 
@@ -48,7 +45,8 @@ std::size_t BuildLength(std::string_view Text, const TBuildLine& Build, const TM
 std::size_t PrefixAtStart(std::string_view Entry, std::string_view Prefix) {
     Prefix = WithoutFinalDelimiter(Prefix);
     if (Prefix.empty() || !Entry.starts_with(Prefix)) return 0;
-    return Entry.size() == Prefix.size() || IsDelimiter(Entry[Prefix.size()]) ? Prefix.size() : 0;
+    return Entry.size() == Prefix.size() || IsWindowsDelimiter(Entry[Prefix.size()]) ? Prefix.size()
+                                                                                     : 0;
 }
 
 TCommandCount CountBuildCommand(const TBuildLine& Build, const TMacroValues& Values,

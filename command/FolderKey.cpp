@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Blanks.h"
 #include "Utf8Text.h"
 
 namespace {
@@ -63,16 +64,6 @@ void AppendUtf8(std::string& Text, std::uint32_t C) {
     Byte(0x80 | (C & 0x3F));
 }
 
-bool IsBlank(char C) {
-    return static_cast<unsigned char>(C) <= 32;
-}
-
-std::string_view Trimmed(std::string_view Text) {
-    while (!Text.empty() && IsBlank(Text.front())) Text.remove_prefix(1);
-    while (!Text.empty() && IsBlank(Text.back())) Text.remove_suffix(1);
-    return Text;
-}
-
 bool IsDriveLetter(char C) {
     return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
 }
@@ -104,7 +95,7 @@ std::string NameKey(std::string_view Name, TPathRules Rules) {
 
 std::string FolderKey(std::string_view Entry, const TMacroValues& Values, TPathRules Rules) {
     TUnresolvedMacros Unresolved;
-    std::string Path = ExpandMacros(Trimmed(Entry), Values, Unresolved);
+    std::string Path = ExpandMacros(TrimmedBlanks(Entry), Values, Unresolved);
     const bool Windows = Rules == TPathRules::Windows;
     const char Delimiter = Windows ? '\\' : '/';
     if (Windows)

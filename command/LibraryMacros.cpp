@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "LineLength.h"
+#include "PathDelimiters.h"
 #include "ProcessEnvironment.h"
 
 namespace {
@@ -16,7 +17,7 @@ std::string UpperAscii(std::string_view Text) {
 }
 
 std::string WithoutFinalDelimiter(std::string Folder) {
-    while (Folder.size() > 1 && (Folder.back() == '\\' || Folder.back() == '/')) Folder.pop_back();
+    while (Folder.size() > 1 && IsWindowsDelimiter(Folder.back())) Folder.pop_back();
     return Folder;
 }
 

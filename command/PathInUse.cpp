@@ -1,16 +1,17 @@
 #include "PathInUse.h"
 
+#include "Blanks.h"
 #include "BuildCommand.h"
 #include "FileSearch.h"
 #include "FolderKey.h"
+#include "PathDelimiters.h"
 
 namespace {
 
 bool IsAbsoluteFolder(std::string_view Path, TPathRules Rules) {
     if (Rules == TPathRules::Posix) return Path.starts_with('/');
-    const auto Delimiter = [](char C) { return C == '\\' || C == '/'; };
-    if (Path.size() >= 2 && Delimiter(Path[0]) && Delimiter(Path[1])) return true;
-    return Path.size() >= 3 && Path[1] == ':' && Delimiter(Path[2]);
+    if (Path.size() >= 2 && IsWindowsDelimiter(Path[0]) && IsWindowsDelimiter(Path[1])) return true;
+    return Path.size() >= 3 && Path[1] == ':' && IsWindowsDelimiter(Path[2]);
 }
 
 }  // namespace
@@ -61,8 +62,7 @@ std::string EntryFolder(std::string_view Entry, std::string_view Prefix, std::st
         Real.assign(Folder);
         Entry.remove_prefix(Taken);
         // The folder as typed may end in its delimiter, the rest begins with one.
-        if (!Real.empty() && !Entry.empty() && (Real.back() == '\\' || Real.back() == '/'))
-            Real.pop_back();
+        if (!Real.empty() && !Entry.empty() && IsWindowsDelimiter(Real.back())) Real.pop_back();
     }
     TUnresolvedMacros Ignored;
     Real.append(ExpandMacros(Entry, Values, Unresolved != nullptr ? *Unresolved : Ignored));

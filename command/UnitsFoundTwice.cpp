@@ -7,7 +7,7 @@
 
 #include "FileSearch.h"
 #include "FolderKey.h"
-#include "LinePrefix.h"
+#include "PathDelimiters.h"
 
 namespace {
 
