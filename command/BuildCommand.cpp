@@ -14,11 +14,15 @@ std::size_t LengthIn(std::string_view Text, TLengthUnit Unit) {
     return Unit == TLengthUnit::Utf16 ? Utf16Length(Text) : Text.size();
 }
 
-// The length of Text as the build sees it: each entry that starts with the prefix (up to
-// a delimiter or the entry's end) starts with the folder instead, and macros are
-// expanded.
-std::size_t BuildLength(std::string_view Text, const TBuildLine& Build, const TMacroValues& Values,
-                        TLengthUnit Unit, TUnresolvedMacros& Unresolved) {
+TLengthUnit UnitOf(TPathRules Rules) {
+    return Rules == TPathRules::Windows ? TLengthUnit::Utf16 : TLengthUnit::Bytes;
+}
+
+}  // namespace
+
+std::size_t LengthAsBuilt(std::string_view Text, const TBuildLine& Build, const TMacroValues& Values,
+                          TPathRules Rules, TUnresolvedMacros& Unresolved) {
+    const TLengthUnit Unit = UnitOf(Rules);
     if (WithoutFinalDelimiter(Build.Prefix).empty())
         return ExpandedLength(Text, Values, Unit, Unresolved);
     const std::size_t FolderLength = LengthIn(WithoutFinalDelimiter(Build.PrefixFolder), Unit);
@@ -40,8 +44,6 @@ std::size_t BuildLength(std::string_view Text, const TBuildLine& Build, const TM
     return Length;
 }
 
-}  // namespace
-
 std::size_t PrefixAtStart(std::string_view Entry, std::string_view Prefix) {
     Prefix = WithoutFinalDelimiter(Prefix);
     if (Prefix.empty() || !Entry.starts_with(Prefix)) return 0;
@@ -51,17 +53,24 @@ std::size_t PrefixAtStart(std::string_view Entry, std::string_view Prefix) {
 
 TCommandCount CountBuildCommand(const TBuildLine& Build, const TMacroValues& Values,
                                 TPathRules Rules) {
-    TCommandCount Count;
-    Count.Rules = Rules;
-    const TLengthUnit Unit = Rules == TPathRules::Windows ? TLengthUnit::Utf16 : TLengthUnit::Bytes;
-    Count.Line = BuildLength(Build.Line, Build, Values, Unit, Count.Unresolved);
-    const std::size_t InUse = BuildLength(Build.PathInUse, Build, Values, Unit, Count.Unresolved);
+    TUnresolvedMacros Unresolved;
+    const std::size_t Line = LengthAsBuilt(Build.Line, Build, Values, Rules, Unresolved);
+    const std::size_t InUse = LengthAsBuilt(Build.PathInUse, Build, Values, Rules, Unresolved);
     // The build joins the two lists with a ';' when the first does not end with one.
     const bool Joined =
         !Build.PathInUse.empty() && !Build.Line.empty() && Build.PathInUse.back() != ';';
-    Count.UnitPath = InUse + Count.Line + (Joined ? 1 : 0);
-    Count.Command = Rules == TPathRules::Windows ? 4 * Count.UnitPath + KCompilerCommandRest
-                                                 : KFpcSwitchBytes + Count.UnitPath + 1;
+    return CountOfPath(InUse + Line + (Joined ? 1 : 0), Line, Rules, std::move(Unresolved));
+}
+
+TCommandCount CountOfPath(std::size_t UnitPath, std::size_t Line, TPathRules Rules,
+                          TUnresolvedMacros Unresolved) {
+    TCommandCount Count;
+    Count.Rules = Rules;
+    Count.Line = Line;
+    Count.UnitPath = UnitPath;
+    Count.Command = Rules == TPathRules::Windows ? 4 * UnitPath + KCompilerCommandRest
+                                                 : KFpcSwitchBytes + UnitPath + 1;
+    Count.Unresolved = std::move(Unresolved);
     return Count;
 }
 

@@ -71,6 +71,17 @@ std::size_t PrefixAtStart(std::string_view Entry, std::string_view Prefix);
 TCommandCount CountBuildCommand(const TBuildLine& Build, const TMacroValues& Values,
                                 TPathRules Rules);
 
+// The length Text (a line, or a part of one cut after a ';') has as the build sees it, in
+// the units of Rules, counted as CountBuildCommand counts Build's line: so a line counted
+// a part at a time counts as much as the whole. Build's path in use and line are not read.
+std::size_t LengthAsBuilt(std::string_view Text, const TBuildLine& Build, const TMacroValues& Values,
+                          TPathRules Rules, TUnresolvedMacros& Unresolved);
+
+// The count of a unit search path of UnitPath, whose line alone is Line long, as the
+// build sees them.
+TCommandCount CountOfPath(std::size_t UnitPath, std::size_t Line, TPathRules Rules,
+                          TUnresolvedMacros Unresolved = {});
+
 // The limit Count passes, the one that bites first for a user: MSBuild's before the
 // batch file's.
 TCommandLimit PassedLimit(const TCommandCount& Count);

@@ -213,3 +213,28 @@ TEST(BuildCommand, UnresolvedMacrosCountAsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuildCommand, ALineCountedInPartsCountsAsTheWhole) {
+    const TMacroValues Values = IdeValues();
+    const std::string Line = "$(ACME)\\a;$(BDS)\\x;C:\\caf\xC3\xA9;$(ACME);$(GONE)\\y;";
+    const TBuildLine Build{{}, Line, "$(ACME)", "D:\\src\\"};
+    for (const TPathRules Rules : {TPathRules::Windows, TPathRules::Posix}) {
+        const TCommandCount Whole = CountBuildCommand(Build, Values, Rules);
+        for (std::size_t Cut = 0; Cut <= Line.size(); ++Cut) {
+            if (Cut != 0 && Line[Cut - 1] != ';') continue;
+            TUnresolvedMacros Unresolved;
+            const std::size_t Parts =
+                LengthAsBuilt(std::string_view(Line).substr(0, Cut), Build, Values, Rules,
+                              Unresolved) +
+                LengthAsBuilt(std::string_view(Line).substr(Cut), Build, Values, Rules, Unresolved);
+            EXPECT_EQ(Parts, Whole.Line) << Cut;
+            EXPECT_EQ(Unresolved.Names(), Whole.Unresolved.Names()) << Cut;
+            const TCommandCount Counted = CountOfPath(Parts, Parts, Rules);
+            EXPECT_EQ(Counted.Command, Whole.Command) << Cut;
+        }
+    }
+}
+
+}  // namespace

@@ -174,7 +174,7 @@ TEST_F(LongScan, ShowsProgressThenTheSameResultsAsAQuickScan) {
         QString::fromUtf8("Сканирование завершено. Папок в списке: %1. Длина строки: ")
             .arg(Folders);
     ASSERT_TRUE(Said.startsWith(Start)) << Said.toStdString() << " / " << Start.toStdString();
-    QString Length = Said.mid(Start.size()).section(u'.', 0, 0);
+    QString Length = Said.mid(Start.size()).section(u';', 0, 0);
     Length.remove(QRegularExpression(QStringLiteral("\\D")));
     EXPECT_EQ(Length, QString::number(FromText(Expected.Line).size())) << Said.toStdString();
     // A scan too short to show its progress says nothing, and takes the last word back.

@@ -7,9 +7,11 @@
 #include "ScanCommand.h"
 #include "TextBoundary.h"
 
-TScanJob::TScanJob(std::string Folder, TScanOptions Options, std::function<void()> Finished)
+TScanJob::TScanJob(std::string Folder, TScanOptions Options, TPathInUse PathInUse,
+                   std::function<void()> Finished)
     : FFolder(std::move(Folder)),
       FOptions(std::move(Options)),
+      FPathInUse(std::move(PathInUse)),
       FFinished(std::move(Finished)),
       FThread([this] { Run(); }) {}
 
@@ -58,8 +60,6 @@ void TScanJob::Build() {
     // A stopped scan shows nothing: building its results would only delay the stop.
     if (StopRequested()) return;
     FOutcome.Folders = Results.Folders.Size();
-    FOutcome.LineLength = Results.LineLength;
-    FOutcome.BuildLineLength = Results.BuildLineLength;
     Results.Folders.ForEach([this](const TFolderRecord& Folder) {
         if (!Folder.NotRead) return;
         if (FOutcome.NotRead++ == 0) FOutcome.FirstReason = Folder.Reason;
@@ -72,7 +72,44 @@ void TScanJob::Build() {
     FOutcome.Lines =
         BuildListDocument(std::move(Results.Folders), [this] { return StopRequested(); });
     if (!FOutcome.Lines) return;
-    FOutcome.Line = FromText(std::move(Results.Line));
+    MakeLine(Results);
     // The window's thread takes the document over.
     FOutcome.Lines->moveToThread(QCoreApplication::instance()->thread());
+}
+
+void TScanJob::MakeLine(TScanResults& Results) {
+    const TBuildLine Build{{}, {}, FOptions.Prefix, FFolder};
+    const TPathRules Rules = NativePathRules();
+    if (!FPathInUse.Given() && FOptions.Masks.empty()) {
+        // The line alone, converted and counted a piece at a time: it is never held whole
+        // in UTF-8 and in UTF-16 at once.
+        FOutcome.LineLength = Results.LineLength;
+        TUnresolvedMacros Unresolved;
+        std::size_t Length = 0;
+        while (!Results.Line.Empty()) {
+            const std::string Piece = Results.Line.TakeFront();
+            Length += LengthAsBuilt(Piece, Build, FPathInUse.Values(), Rules, Unresolved);
+            FOutcome.Line += FromText(Piece);
+        }
+        FOutcome.Count = CountOfPath(Length, Length, Rules, std::move(Unresolved));
+        return;
+    }
+    const TMergedLine Merged =
+        MergedLine(FPathInUse, Results.Line.TakeWhole(), FOptions.Prefix, FFolder);
+    FOutcome.AlreadyThere = Merged.AlreadyThere.size();
+    FOutcome.Missing = FPathInUse.MissingEntries();
+    FOutcome.Count =
+        CountBuildCommand({{}, Merged.Line, FOptions.Prefix, FFolder}, FPathInUse.Values(), Rules);
+    if (!FOptions.Masks.empty()) {
+        std::vector<TFolderFiles> Folders;
+        for (std::string& Folder :
+             LineFolders(Merged.Line, FOptions.Prefix, FFolder, FPathInUse.Values())) {
+            if (StopRequested()) return;
+            std::vector<std::string> Files = FolderFileNames(Folder);
+            Folders.push_back({std::move(Folder), std::move(Files)});
+        }
+        FOutcome.UnitsTwice = UnitsFoundTwice(Folders, TFileMasks(FOptions.Masks), Rules);
+    }
+    FOutcome.Line = FromText(Merged.Line);
+    FOutcome.LineLength = static_cast<std::size_t>(FOutcome.Line.size());
 }
