@@ -75,6 +75,20 @@ class ScanReport : public WindowAfterScan {
         QTest::mouseClick(Dialog->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         return QTest::qWaitFor([&] { return !Form.findChild<TOptionsDialog*>(); }, 5000);
     }
+
+    // Types PathInUse into the dialog's field for the library path in use, and OK.
+    bool ChoosePathInUse(const std::string& PathInUse) {
+        QTest::mouseClick(Form.findChild<QPushButton*>("OptionsButton"), Qt::LeftButton);
+        TOptionsDialog* Dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (Dialog = Form.findChild<TOptionsDialog*>()); }, 5000))
+            return false;
+        Dialog->PathInUseEdit->setFocus();
+        QTest::keyClick(Dialog->PathInUseEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Dialog->PathInUseEdit, Qt::Key_Delete);
+        QTest::keyClicks(Dialog->PathInUseEdit, FromText(PathInUse));
+        QTest::keyClick(Dialog->PathInUseEdit, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return !Form.findChild<TOptionsDialog*>(); }, 5000);
+    }
 };
 
 // Each new control stays clear of every control of the form, at the design size and
@@ -494,6 +508,80 @@ TEST_F(ScanReport, ALongEditedLineIsCountedForTheBuildWhole) {
                                        static_cast<std::size_t>(Replaced.toUtf8().size())));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Digits(Length->text()) == Expected; }, 5000))
         << Length->text().toStdString() << " / " << Expected;
+}
+
+// With a library path in use the line is that path as it stands, then the scanned folders
+// it does not name yet; the notice under the list says how many were there already,
+// which of its entries names no folder and which macro is not known, and the length
+// counts the whole line.
+TEST_F(ScanReport, ThePathInUseGoesFirstAndIsNotRepeated) {
+    TTempTree Tree;
+    Tree.Folder("lib/inner");
+    Tree.Folder("src");
+    // lib written another way that names the same folder.
+#ifdef _WIN32
+    std::string Same = Tree.Path("LIB") + "\\";
+#else
+    const std::string Same = Tree.Path("./lib") + "/";
+#endif
+    const std::string InUse =
+        Same + ";" + Tree.Path("gone") + ";$(VARNEL_NOWHERE)" + std::string(1, PathDelim) + "x";
+    ASSERT_TRUE(ChoosePathInUse(InUse));
+    ASSERT_TRUE(Scan(Tree.Root()));
+    const QString Line = LibraryLine();
+    ASSERT_TRUE(Line.startsWith(FromText(InUse + ";"))) << Line.toStdString();
+    QStringList Added =
+        Line.mid(static_cast<qsizetype>(FromText(InUse).size()) + 1).split(';', Qt::SkipEmptyParts);
+    Added.sort();
+    EXPECT_EQ(Added, QStringList({FromText(Tree.Path("lib/inner")), FromText(Tree.Path("src"))}));
+    // Every folder is still listed.
+    EXPECT_EQ(Memo().split('\n').size(), 3);
+    const QString Notice = Label("UnreadLabel")->accessibleName();
+    EXPECT_TRUE(Notice.contains(QString::fromUtf8("Уже в пути среды, не добавлено папок: 1")))
+        << Notice.toStdString();
+    EXPECT_TRUE(Notice.contains(
+        QString::fromUtf8("Нет таких папок в пути среды: 1 (%1)").arg(FromText(Tree.Path("gone")))))
+        << Notice.toStdString();
+    EXPECT_TRUE(Notice.contains(
+        QString::fromUtf8("Неизвестные макросы, посчитаны как написаны: $(VARNEL_NOWHERE)")))
+        << Notice.toStdString();
+    // The screen reader hears it with the end of the scan.
+    EXPECT_TRUE(Form.ScanStatus->text().contains(Notice)) << Form.ScanStatus->text().toStdString();
+    const std::size_t Units = static_cast<std::size_t>(Line.size());
+    EXPECT_EQ(Digits(Label("LengthLabel")->text()),
+              LengthDigits(Units, static_cast<std::size_t>(Line.toUtf8().size())));
+}
+
+// With masks on, a unit that stands in two folders of the line is counted, with the
+// folder the compiler takes it from: the first in the line.
+TEST_F(ScanReport, UnitsFoundTwiceAreCounted) {
+    TTempTree Tree;
+    Tree.File("Lib/Sub/Json.pas");
+    Tree.File("Lib/Sub/Json.dcu");
+    Tree.File("Lib/json.dcu");
+    Tree.File("Lib/Other.pas");
+    ASSERT_TRUE(ChooseOptions(true, ""));
+    ASSERT_TRUE(Scan(Tree.Root()));
+    ASSERT_EQ(LibraryLine(), FromText(Tree.Path("Lib/Sub") + ";" + Tree.Path("Lib") + ";"));
+    const QString Notice = Label("UnreadLabel")->accessibleName();
+#ifdef _WIN32
+    const bool Twice = true;  // json.dcu is Json's unit there
+#else
+    const bool Twice = false;  // and another's here
+#endif
+    EXPECT_EQ(
+        Notice.contains(QString::fromUtf8("Модулей в двух папках и более: 1 (Json берётся из %1)")
+                            .arg(FromText(Tree.Path("Lib/Sub")))),
+        Twice)
+        << Notice.toStdString();
+    Tree.File("Lib/Json.pas");
+    ASSERT_TRUE(Scan(Tree.Root()));
+    EXPECT_TRUE(
+        Label("UnreadLabel")
+            ->accessibleName()
+            .contains(QString::fromUtf8("Модулей в двух папках и более: 1 (Json берётся из %1)")
+                          .arg(FromText(Tree.Path("Lib/Sub")))))
+        << Label("UnreadLabel")->accessibleName().toStdString();
 }
 
 }  // namespace
