@@ -27,7 +27,6 @@
 
 #include "Application.h"
 #include "Blanks.h"
-#include "FilterText.h"
 #include "Fonts.h"
 #include "Interrupt.h"
 #include "TamoScanDirectory.h"
