@@ -534,8 +534,13 @@ TEST_F(ScanReport, ThePathInUseGoesFirstAndIsNotRepeated) {
         Line.mid(static_cast<qsizetype>(FromText(InUse).size()) + 1).split(';', Qt::SkipEmptyParts);
     Added.sort();
     EXPECT_EQ(Added, QStringList({FromText(Tree.Path("lib/inner")), FromText(Tree.Path("src"))}));
-    // Every folder is still listed.
-    EXPECT_EQ(Memo().split('\n').size(), 3);
+    // Every folder is still listed, the one in the path in use marked so.
+    const QStringList Listed = Memo().split('\n');
+    EXPECT_EQ(Listed.size(), 3);
+    EXPECT_TRUE(Listed.contains(FromText(Tree.Path("lib")) +
+                                QString::fromUtf8("  [уже в пути среды: в строку не добавлена]")))
+        << Memo().toStdString();
+    EXPECT_TRUE(Listed.contains(FromText(Tree.Path("src")))) << Memo().toStdString();
     const QString Notice = Label("UnreadLabel")->accessibleName();
     EXPECT_TRUE(Notice.contains(QString::fromUtf8("Уже в пути среды, не добавлено папок: 1")))
         << Notice.toStdString();
@@ -576,6 +581,11 @@ TEST_F(ScanReport, UnitsFoundTwiceAreCounted) {
         << Notice.toStdString();
     Tree.File("Lib/Json.pas");
     ASSERT_TRUE(Scan(Tree.Root()));
+    // The list says it beside the folder the compiler takes the unit from.
+    EXPECT_EQ(Memo(), FromText(Tree.Path("Lib/Sub")) +
+                          QString::fromUtf8("  [модули есть и в папках дальше по строке, берутся "
+                                            "отсюда: Json]\n") +
+                          FromText(Tree.Path("Lib")));
     EXPECT_TRUE(
         Label("UnreadLabel")
             ->accessibleName()

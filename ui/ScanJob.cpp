@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "FolderKey.h"
 #include "ListDocument.h"
 #include "ScanCommand.h"
 #include "TextBoundary.h"
@@ -69,15 +70,41 @@ void TScanJob::Build() {
         FOutcome.FirstReason = *Results.TypedFolderNotRead;
     // Each text goes a piece at a time as its next form is built: with a million folders
     // every one of them is tens of megabytes.
-    FOutcome.Lines =
-        BuildListDocument(std::move(Results.Folders), [this] { return StopRequested(); });
+    const TListMarks Marks = MakeLine(Results);
+    if (StopRequested()) return;
+    FOutcome.Lines = BuildListDocument(
+        std::move(Results.Folders), [this] { return StopRequested(); },
+        Marks.Empty() ? TFolderMarks()
+                      : [&Marks](const TFolderRecord& Folder) { return Marks.Of(Folder.Path); });
     if (!FOutcome.Lines) return;
-    MakeLine(Results);
     // The window's thread takes the document over.
     FOutcome.Lines->moveToThread(QCoreApplication::instance()->thread());
 }
 
-void TScanJob::MakeLine(TScanResults& Results) {
+TListMarks::TListMarks(const TMacroValues& Values) : FValues(Values) {}
+
+void TListMarks::AlreadyThere(std::string_view Folder) {
+    FAlready.insert(FolderKey(Folder, FValues, NativePathRules()));
+}
+
+void TListMarks::Hides(std::string_view Folder, std::string_view Unit) {
+    std::string& Units = FHides[FolderKey(Folder, FValues, NativePathRules())];
+    if (!Units.empty()) Units += ", ";
+    Units += Unit;
+}
+
+std::string TListMarks::Of(std::string_view Folder) const {
+    const std::string Key = FolderKey(Folder, FValues, NativePathRules());
+    std::string Mark;
+    if (FAlready.count(Key) != 0) Mark += "  [уже в пути среды: в строку не добавлена]";
+    if (const auto Found = FHides.find(Key); Found != FHides.end())
+        Mark +=
+            "  [модули есть и в папках дальше по строке, берутся отсюда: " + Found->second + "]";
+    return Mark;
+}
+
+TListMarks TScanJob::MakeLine(TScanResults& Results) {
+    TListMarks Marks(FPathInUse.Values());
     const TBuildLine Build{{}, {}, FOptions.Prefix, FFolder};
     const TPathRules Rules = NativePathRules();
     if (!FPathInUse.Given() && FOptions.Masks.empty()) {
@@ -92,11 +119,13 @@ void TScanJob::MakeLine(TScanResults& Results) {
             FOutcome.Line += FromText(Piece);
         }
         FOutcome.Count = CountOfPath(Length, Length, Rules, std::move(Unresolved));
-        return;
+        return Marks;
     }
     const TMergedLine Merged =
         MergedLine(FPathInUse, Results.Line.TakeWhole(), FOptions.Prefix, FFolder);
     FOutcome.AlreadyThere = Merged.AlreadyThere.size();
+    for (const std::string& Entry : Merged.AlreadyThere)
+        Marks.AlreadyThere(EntryFolder(Entry, FOptions.Prefix, FFolder, FPathInUse.Values()));
     FOutcome.Missing = FPathInUse.MissingEntries();
     FOutcome.Count =
         CountBuildCommand({{}, Merged.Line, FOptions.Prefix, FFolder}, FPathInUse.Values(), Rules);
@@ -104,12 +133,14 @@ void TScanJob::MakeLine(TScanResults& Results) {
         std::vector<TFolderFiles> Folders;
         for (std::string& Folder :
              LineFolders(Merged.Line, FOptions.Prefix, FFolder, FPathInUse.Values())) {
-            if (StopRequested()) return;
+            if (StopRequested()) return Marks;
             std::vector<std::string> Files = FolderFileNames(Folder);
             Folders.push_back({std::move(Folder), std::move(Files)});
         }
         FOutcome.UnitsTwice = UnitsFoundTwice(Folders, TFileMasks(FOptions.Masks), Rules);
+        for (const TUnitFoundTwice& Unit : FOutcome.UnitsTwice) Marks.Hides(Unit.Taken, Unit.Unit);
     }
     FOutcome.Line = FromText(Merged.Line);
     FOutcome.LineLength = static_cast<std::size_t>(FOutcome.Line.size());
+    return Marks;
 }

@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -17,6 +20,24 @@
 #include "ScanCommand.h"
 #include "TamoScanDirectory.h"
 #include "UnitsFoundTwice.h"
+
+// What the list says after a scanned folder of the path in use and of units found twice.
+class TListMarks {
+  public:
+    explicit TListMarks(const TMacroValues& Values);
+    // Folder is named by the path in use already: not added to the line.
+    void AlreadyThere(std::string_view Folder);
+    // The compiler takes Unit from Folder, and not from the later folders holding it.
+    void Hides(std::string_view Folder, std::string_view Unit);
+    bool Empty() const { return FAlready.empty() && FHides.empty(); }
+    // What the list says after Folder (a path as the scan found it); empty for nothing.
+    std::string Of(std::string_view Folder) const;
+
+  private:
+    const TMacroValues& FValues;
+    std::set<std::string> FAlready;             // by FolderKey
+    std::map<std::string, std::string> FHides;  // by FolderKey: the units, by ", "
+};
 
 // One Scan command on a thread of its own, so that the window goes on serving events:
 // the scan, the filter and both results, the list's text document included, are built
@@ -67,7 +88,7 @@ class TScanJob final : private TScanCommandObserver {
     void Run();
     void Build();
     // The line after the path in use, its count, and what it holds twice.
-    void MakeLine(TScanResults& Results);
+    TListMarks MakeLine(TScanResults& Results);
     void FolderEntered(const std::string& Folder, std::size_t Listed) override;
     bool StopRequested() const override { return FStop.load(std::memory_order_relaxed); }
 
