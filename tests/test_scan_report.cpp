@@ -160,8 +160,15 @@ constexpr std::size_t KLongestLine = 7750;
 constexpr std::size_t KLongestLine = 131068;
 #endif
 
-std::string LengthDigits(std::size_t Units, std::size_t Bytes) {
-    return std::to_string(Units) + std::to_string(ExpectedCommand(Units, Bytes));
+// The digits the length label shows: the line's UTF-16 code units as written, then its
+// command's length, from the line as the build sees it (Units and Bytes).
+std::string LengthDigits(std::size_t Written, std::size_t Units, std::size_t Bytes) {
+    return std::to_string(Written) + std::to_string(ExpectedCommand(Units, Bytes));
+}
+
+// The same for a line the build sees as it is written (no prefix), ASCII.
+std::string LengthDigits(std::size_t Units) {
+    return LengthDigits(Units, Units, Units);
 }
 
 struct TLengthCase {
@@ -201,7 +208,7 @@ TEST_P(LengthEdges, LengthAndWarningAtTheLimits) {
     EXPECT_TRUE(Length->text().endsWith(QString::fromUtf8(" байт")));
 #endif
     EXPECT_EQ(Digits(Length->text()),
-              LengthDigits(Case.Units, Case.Units - Case.LeadUnits + Case.LeadBytes));
+              LengthDigits(Case.Units, Case.Units, Case.Units - Case.LeadUnits + Case.LeadBytes));
     EXPECT_EQ(Warning->isVisible(), Case.Past);
     if (!Warning->isVisible()) return;
     // On the form, in short: what fails and why, what helps.
@@ -260,20 +267,20 @@ TEST_F(ScanReport, LengthFollowsAnEditAcrossALimit) {
     ASSERT_TRUE(Scan(Tree.Root()));
     QLabel* Length = Label("LengthLabel");
     QLabel* Warning = Label("LengthWarning");
-    ASSERT_EQ(Digits(Length->text()), LengthDigits(KLongestLine, KLongestLine));
+    ASSERT_EQ(Digits(Length->text()), LengthDigits(KLongestLine));
     ASSERT_FALSE(Warning->isVisible());
 
     Form.TypeLibEdit->setFocus();
     QTest::keyClick(Form.TypeLibEdit, Qt::Key_End);
     QTest::keyClick(Form.TypeLibEdit, Qt::Key_Z);
     // Not on every key: the count waits for the pause.
-    EXPECT_EQ(Digits(Length->text()), LengthDigits(KLongestLine, KLongestLine));
-    const std::string After = LengthDigits(KLongestLine + 1, KLongestLine + 1);
+    EXPECT_EQ(Digits(Length->text()), LengthDigits(KLongestLine));
+    const std::string After = LengthDigits(KLongestLine + 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Digits(Length->text()) == After; }, 5000));
     EXPECT_TRUE(Warning->isVisible());
 
     QTest::keyClick(Form.TypeLibEdit, Qt::Key_Backspace);
-    const std::string Back = LengthDigits(KLongestLine, KLongestLine);
+    const std::string Back = LengthDigits(KLongestLine);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Digits(Length->text()) == Back; }, 5000));
     EXPECT_FALSE(Warning->isVisible());
 }
@@ -456,14 +463,15 @@ TEST_F(ScanReport, OptionsReachTheScanAndTheLength) {
     EXPECT_EQ(LibraryLine(), FromText(Line));
     const std::string Build = Tree.Path("src/inner") + ";" + Tree.Path("src") + ";";
     QLabel* Length = Label("LengthLabel");
-    EXPECT_EQ(Digits(Length->text()), LengthDigits(Line.size(), Build.size()));
+    EXPECT_EQ(Digits(Length->text()), LengthDigits(Line.size(), Build.size(), Build.size()));
 
     // One more entry with the prefix: the build sees the typed folder there too.
     Form.TypeLibEdit->setFocus();
     QTest::keyClick(Form.TypeLibEdit, Qt::Key_End);
     QTest::keyClicks(Form.TypeLibEdit, FromText("$(ACME)" + D + "z;"));
     const std::string BuildAfter = Build + Tree.Root() + D + "z;";
-    const std::string Expected = LengthDigits(Line.size() + 10, BuildAfter.size());
+    const std::string Expected =
+        LengthDigits(Line.size() + 10, BuildAfter.size(), BuildAfter.size());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Digits(Length->text()) == Expected; }, 5000))
         << Length->text().toStdString();
 
@@ -472,7 +480,7 @@ TEST_F(ScanReport, OptionsReachTheScanAndTheLength) {
     ASSERT_TRUE(Scan(Tree.Root()));
     EXPECT_EQ(Memo().split('\n').size(), 4);
     const std::size_t Plain = LibraryLine().toUtf8().size();
-    EXPECT_EQ(Digits(Length->text()), LengthDigits(Plain, Plain));
+    EXPECT_EQ(Digits(Length->text()), LengthDigits(Plain));
 }
 
 // A line of hundreds of thousands of characters, edited after a scan with a prefix, is
@@ -554,7 +562,7 @@ TEST_F(ScanReport, ThePathInUseGoesFirstAndIsNotRepeated) {
     EXPECT_TRUE(Form.ScanStatus->text().contains(Notice)) << Form.ScanStatus->text().toStdString();
     const std::size_t Units = static_cast<std::size_t>(Line.size());
     EXPECT_EQ(Digits(Label("LengthLabel")->text()),
-              LengthDigits(Units, static_cast<std::size_t>(Line.toUtf8().size())));
+              LengthDigits(Units, Units, static_cast<std::size_t>(Line.toUtf8().size())));
 }
 
 // With masks on, a unit that stands in two folders of the line is counted, with the
