@@ -81,7 +81,3 @@ TCommandLimit PassedLimit(const TCommandCount& Count) {
     if (Count.Line > KBatchCommandLimit) return TCommandLimit::Batch;
     return TCommandLimit::None;
 }
-
-std::size_t CommandLimit(TPathRules Rules) {
-    return Rules == TPathRules::Windows ? KBuildCommandLimit : KArgumentLimit;
-}

@@ -29,8 +29,9 @@
 constexpr std::size_t KCompilerCommandRest = 1000;
 // The bytes the kernel takes for one argument (MAX_ARG_STRLEN), its final NUL included.
 constexpr std::size_t KArgumentLimit = 131072;
-// Bytes of Free Pascal's switch before the path, and the argument's final NUL.
-constexpr std::size_t KFpcSwitchBytes = 3;  // "-Fu"
+// Bytes of Free Pascal's switch before the path ("-Fu"); the argument's final NUL counts
+// one more.
+constexpr std::size_t KFpcSwitchBytes = 3;
 
 // What the build makes of the line: the line, and the entries a prefix stands for.
 struct TBuildLine {
@@ -85,6 +86,3 @@ TCommandCount CountOfPath(std::size_t UnitPath, std::size_t Line, TPathRules Rul
 // The limit Count passes, the one that bites first for a user: MSBuild's before the
 // batch file's.
 TCommandLimit PassedLimit(const TCommandCount& Count);
-
-// The largest command each of Rules' limits takes: the limit in the units Count uses.
-std::size_t CommandLimit(TPathRules Rules);

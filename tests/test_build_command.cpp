@@ -142,8 +142,6 @@ TEST(BuildCommand, TheBatchFileHoldsTheLineAlone) {
     EXPECT_EQ(PassedLimit(Count), TCommandLimit::Batch);
     Count.Line = 8191;
     EXPECT_EQ(PassedLimit(Count), TCommandLimit::None);
-    EXPECT_EQ(CommandLimit(TPathRules::Windows), 32000u);
-    EXPECT_EQ(CommandLimit(TPathRules::Posix), 131072u);
 }
 
 TEST(BuildCommand, ThePathInUseComesFirst) {
