@@ -68,8 +68,9 @@ void TScanJob::Build() {
     });
     if (Results.TypedFolderNotRead && FOutcome.NotRead++ == 0)
         FOutcome.FirstReason = *Results.TypedFolderNotRead;
-    // Each text goes a piece at a time as its next form is built: with a million folders
-    // every one of them is tens of megabytes.
+    // Each text goes a piece at a time as its next form is built where it can: with a
+    // million folders every one of them is tens of megabytes. The line comes first, as
+    // what it holds twice marks the list.
     const TListMarks Marks = MakeLine(Results);
     if (StopRequested()) return;
     FOutcome.Lines = BuildListDocument(
