@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "Application.h"
+#include "FilterText.h"
 #include "Fonts.h"
-#include "FullScanResults.h"
 #include "Interrupt.h"
 #include "TamoScanDirectory.h"
 #include "TempFolder.h"
@@ -146,9 +146,20 @@ TClickFigures OldClick(TMainForm& Form, const std::string& Folder) {
     Watch.Start();
     Clock.start();
     QTimer::singleShot(0, [&] {
-        const TScanResults Results = ResultsOfFolderList(ListEveryFolder(Folder), "");
-        Form.TypeLibEdit->setText(FromText(Results.Line));
-        Form.ScanResultMemo->setPlainText(FromText(Results.Lines));
+        std::string Line;
+        std::string Lines;
+        {
+            TStringList FolderList;
+            ScanDirectory(Folder, KRecursive, &FolderList, KAnyExtension, KAnyName,
+                          KDirectoriesOnly);
+            for (const std::string& Path : FolderList) {
+                Line.append(TrimmedBlanks(Path)).push_back(';');
+                Lines.append(Path).push_back('\n');
+            }
+        }
+        if (!Lines.empty()) Lines.pop_back();
+        Form.TypeLibEdit->setText(FromText(Line));
+        Form.ScanResultMemo->setPlainText(FromText(Lines));
         Form.repaint();
     });
     QCoreApplication::processEvents();

@@ -125,13 +125,12 @@ int Run(int Count) {
     std::vector<std::string> Folders;
     AddFolders("C:\\Proj", 1, 600000, Folders);
     std::string Line;
-    TTextPieces Lines;
+    TFolderRecords Lines;
     for (std::size_t I = 0; I < Folders.size(); ++I) {
         Line += Folders[I];
         Line += ';';
-        Lines.Append(Folders[I], '\n');
+        Lines.Append({Folders[I], TEntryFault::None, false, {}, true});
     }
-    Lines.DropLastByte();
 
     QWidget Window;
     auto* Layout = new QVBoxLayout(&Window);
@@ -145,7 +144,7 @@ int Run(int Count) {
         throw std::runtime_error("the window was never shown");
     Edit->setText(FromText(Line));
     Edit->home(false);
-    ShowListDocument(List, BuildListDocument(std::move(Lines), {}, {}));
+    ShowListDocument(List, BuildListDocument(std::move(Lines), {}));
     std::printf("%zu folders; platform %s.\n", Folders.size(),
                 qPrintable(QGuiApplication::platformName()));
     Measure("library path line", QAccessible::queryAccessibleInterface(Edit), Count);

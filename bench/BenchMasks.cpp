@@ -97,9 +97,7 @@ double Milliseconds(const std::string& Root, const TScanOptions& Options, std::s
     const auto Start = TClock::now();
     const TScanResults Results = RunScanCommand(Root, Options);
     const double Elapsed = std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-    Listed = Results.Lines.empty()
-                 ? 0
-                 : 1 + std::count(Results.Lines.begin(), Results.Lines.end(), '\n');
+    Listed = Results.Folders.Size();
     return Elapsed;
 }
 

@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
-void TTextPieces::Append(std::string_view Entry, char End) {
-    const std::size_t Bytes = Entry.size() + 1;
+std::string& TTextPieces::Room(std::size_t Bytes) {
     if (FPieces.empty() || FPieces.back().capacity() - FPieces.back().size() < Bytes) {
         // A new piece rather than a longer one: growing would copy what is already held.
         FPieces.emplace_back().reserve(std::max(KPieceBytes, Bytes));
     }
-    FPieces.back().append(Entry).push_back(End);
     FSize += Bytes;
     ++FEntries;
+    return FPieces.back();
 }
 
-void TTextPieces::DropLastByte() {
-    if (FPieces.empty()) return;
-    FPieces.back().pop_back();
-    --FSize;
-    if (FPieces.back().empty()) FPieces.pop_back();
+void TTextPieces::Append(std::string_view Entry, char End) {
+    Room(Entry.size() + 1).append(Entry).push_back(End);
+}
+
+void TTextPieces::Append(std::string_view Entry) {
+    Room(Entry.size()).append(Entry);
 }
 
 std::string TTextPieces::TakeFront() {

@@ -17,8 +17,8 @@ class TTextPieces {
 
     // Appends Entry followed by End; an entry is never split between two pieces.
     void Append(std::string_view Entry, char End);
-    // Drops the last byte of the text, if there is one: the end of the last entry.
-    void DropLastByte();
+    // Appends Entry, not empty, as it is: for entries that say where they end themselves.
+    void Append(std::string_view Entry);
 
     bool Empty() const { return FPieces.empty(); }
     std::size_t Size() const { return FSize; }
@@ -30,7 +30,16 @@ class TTextPieces {
     // Takes the whole text out as one string; each piece goes once it has been copied.
     std::string TakeWhole();
 
+    // Calls Visit on every piece, in order, keeping them.
+    template <typename TVisit>
+    void ForEachPiece(TVisit&& Visit) const {
+        for (const std::string& Piece : FPieces) Visit(Piece);
+    }
+
   private:
+    // The piece Bytes more bytes go to.
+    std::string& Room(std::size_t Bytes);
+
     std::deque<std::string> FPieces;
     std::size_t FSize = 0;
     std::size_t FEntries = 0;

@@ -5,7 +5,6 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "FileSearch.h"
 #include "LineEntry.h"
@@ -41,12 +40,13 @@ int WrongUsage(const std::string& Reason) {
 
 // Names on standard error every folder the scan could not read, as it meets them, and
 // remembers that there was one: the line then lacks what is inside it.
-class TUnreadableFolders final : public TScanObserver {
+class TUnreadableFolders final : public TScanCommandObserver {
   public:
     void FolderEntered(const std::string&, std::size_t) override {}
     bool StopRequested() const override { return false; }
-    void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
-        Complain("cannot read " + ShownPath(Folder) + ": " + Reason);
+    void Heard(const TScanRecord& Record) override {
+        if (Record.Reading != TFolderReading::Partly) return;
+        Complain("cannot read " + ShownPath(Record.Path) + ": " + std::string(Record.Reason));
         FAny = true;
     }
     bool Any() const { return FAny; }
@@ -101,33 +101,20 @@ std::string FaultReason(TEntryFault Fault) {
 
 // Prints the list: every folder's bytes as they are, each ended by a line break; a name
 // holding a line break is shown escaped, so that it stays one line. With Null, the bytes
-// exactly, each ended by a NUL. The list comes joined by line breaks; the notes give the
-// folders whose paths hold one, so each folder is still cut out whole.
-void PrintList(TScanTexts& Results, bool Null) {
-    const std::vector<TFolderNote>& Notes = Results.Notes;
-    std::size_t Note = 0;
-    std::size_t Index = 0;  // the folder's line in the list
-    while (!Results.Lines.Empty()) {
-        const std::string Piece = Results.Lines.TakeFront();
+// exactly, each ended by a NUL. A piece of the records at a time.
+void PrintList(TFolderRecords& Folders, bool Null) {
+    while (!Folders.Empty()) {
+        const std::string Piece = Folders.TakeFront();
         std::string Out;
-        Out.reserve(Piece.size() + 1);
-        for (std::size_t At = 0; At < Piece.size(); ++Index) {
-            while (Note < Notes.size() &&
-                   (Notes[Note].Index == TFolderNote::KNotListed || Notes[Note].Index < Index))
-                ++Note;
-            std::size_t End = Piece.find('\n', At);
-            if (Note < Notes.size() && Notes[Note].Index == Index)
-                End = At + Notes[Note].Path.size();
-            if (End > Piece.size()) End = Piece.size();
-            const std::string_view Path = std::string_view(Piece).substr(At, End - At);
+        Out.reserve(Piece.size());
+        TFolderRecords::ForEachRecord(Piece, [&](const TFolderRecord& Folder) {
             if (Null)
-                Out.append(Path).push_back('\0');
-            else if (Path.find_first_of("\n\r") != std::string_view::npos)
-                Out.append(ShownPath(Path)).push_back('\n');
+                Out.append(Folder.Path).push_back('\0');
+            else if (Folder.Path.find_first_of("\n\r") != std::string_view::npos)
+                Out.append(ShownPath(Folder.Path)).push_back('\n');
             else
-                Out.append(Path).push_back('\n');
-            At = End + 1;  // past the line break that ends the folder
-        }
+                Out.append(Folder.Path).push_back('\n');
+        });
         Write(stdout, Out);
     }
 }
@@ -159,11 +146,11 @@ int Run(int Argc, char** Argv) {
     Scan.Filter = Options.Filter;
     Scan.Masks = Options.Masks;
     Scan.Prefix = Options.Prefix;
-    Scan.Wanted = Options.List ? TScanTextsWanted::Lines : TScanTextsWanted::Line;
-    TScanTexts Results = RunScanCommandInPieces(Folder, Scan, &Unreadable);
+    Scan.Wanted = Options.List ? TResultsWanted::List : TResultsWanted::Line;
+    TScanResults Results = RunScanCommand(Folder, Scan, &Unreadable);
     int Exit = Unreadable.Any() ? ExitFailed : ExitDone;
     if (Options.List) {
-        PrintList(Results, Options.Null);
+        PrintList(Results.Folders, Options.Null);
     } else {
         const std::string Length = std::to_string(Results.BuildLineLength);
         if (Options.MaxLength && Results.BuildLineLength > *Options.MaxLength) {
@@ -181,10 +168,11 @@ int Run(int Argc, char** Argv) {
                          " UTF-16 code units long as the build sees it; MSBuild fails on "
                          "command lines longer than 32000");
         }
-        for (const TFolderNote& Note : Results.Notes)
-            if (Note.Fault != TEntryFault::None)
-                Complain("left out of the line, " + FaultReason(Note.Fault) + ": " +
-                         ShownPath(Note.Path));
+        Results.Folders.ForEach([](const TFolderRecord& Folder) {
+            if (Folder.Fault != TEntryFault::None)
+                Complain("left out of the line, " + FaultReason(Folder.Fault) + ": " +
+                         ShownPath(Folder.Path));
+        });
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         Complain("cannot write the output");

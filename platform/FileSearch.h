@@ -88,8 +88,6 @@ class TFileSearch {
     virtual int FindNext(TSearchRec& Rec) = 0;
     // Releases the enumeration; safe on a record whose FindFirst failed.
     virtual void FindClose(TSearchRec& Rec) { Rec.FindHandle.reset(); }
-    // Identity of the folder Path names, following links; false when it cannot be had.
-    virtual bool FolderId(const std::string& Path, TFileId& Id) = 0;
     // Identity of the folder Rec enumerates, taken from the enumeration itself where the
     // system allows, so that it is the folder being listed even when paths change.
     virtual bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) = 0;

@@ -245,13 +245,6 @@ class TPosixFileSearch final : public TFileSearch {
         return Folder ? NextEntry(*Folder, Rec) : EBADF;
     }
 
-    bool FolderId(const std::string& Path, TFileId& Id) override {
-        struct stat St;
-        if (HoldsNul(Path) || ::stat(Path.c_str(), &St) != 0 || !S_ISDIR(St.st_mode)) return false;
-        Id = IdOf(St);
-        return true;
-    }
-
     bool NoMoreEntries(int Code) const override { return Code == KNoMoreEntries; }
 
     // Told when the entry was read: no call here.

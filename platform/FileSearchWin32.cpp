@@ -98,12 +98,6 @@ class TWin32FileSearch final : public TFileSearch {
         return Deliver(*E, Data, Rec);
     }
 
-    bool FolderId(const std::string& Path, TFileId& Id) override {
-        std::wstring System;
-        if (Path.empty() || !SystemPath(Path, System)) return false;
-        return FCalls.FolderIdAt(System.c_str(), Id);
-    }
-
     // A plain entry without the folder bit is a file (the find functions list no
     // devices); a link (a reparse point) is opened, following it, to see what it leads to.
     bool IsFile(const TSearchRec& Rec) override {

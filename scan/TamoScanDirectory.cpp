@@ -32,49 +32,68 @@ struct TFrame {
     bool HoldsWantedFile = false;  // one of the folder's files is one the sink wants
 };
 
+// How the walk left a folder it went into or tried to.
+struct TFolderEnd {
+    TFolderReading Reading = TFolderReading::NotEntered;
+    std::string Reason;
+    bool HoldsWantedFile = false;
+};
+
 // The walk is a loop over an explicit stack rather than recursion, so that a deep tree
-// cannot overflow the call stack. A folder entry is added when it has been considered:
-// at once when it is not entered, or when the frame of its own folder is done; so every
-// subtree precedes its folder (post-order).
+// cannot overflow the call stack. An entry is heard when it has been considered: at once
+// when it is not entered, or when the frame of its own folder is done; so every subtree
+// precedes its folder (post-order).
 class TScan {
   public:
-    TScan(TFileSearch& Layer, bool Recursive, TPathSink& Sink, std::size_t Listed,
-          const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
-          TScanObserver* Observer)
+    TScan(TFileSearch& Layer, const TWalkOptions& Options, TScanSink& Sink, TScanObserver* Observer,
+          std::size_t Listed)
         : FLayer(Layer),
-          FRecursive(Recursive),
+          FOptions(Options),
           FSink(Sink),
-          FListed(Listed),
-          FExtension(Extension),
-          FFileName(FileName),
-          FDirectoriesOnly(DirectoriesOnly),
           FObserver(Observer),
-          FLooksAtFiles(Sink.LooksAtFiles()) {}
+          FLooksAtFiles(Sink.LooksAtFiles()),
+          FListed(Listed) {}
 
     // Root is the normalised folder path: it ends with the delimiter.
     void Run(const std::string& Root) {
         FPath = Root;
-        if (!FSink.WantsPathsBelow(FPath)) return;
-        if (FObserver) FObserver->FolderEntered(FPath, FListed);
-        TSearchRec Rec;
-        if (const int Error = FLayer.FindFirst(FPath + "*.*", faAnyFile, Rec)) {
-            NotRead(FPath, Error);
-            return;
-        }
-        FStack.push_back({std::move(Rec), FPath.size()});
-        while (!FStack.empty()) {
-            if (FObserver && FObserver->StopRequested()) return;
-            TFrame& Frame = FStack.back();
-            if (!IsSelfOrParent(Frame.Rec.Name)) {
-                if (FLooksAtFiles) LookAtFile(Frame);
-                if (ShouldDescend(Frame.Rec) && Descend(Frame)) continue;
-                Consider(Frame);
+        TFolderEnd End;
+        if (FSink.WantsPathsBelow(FPath)) {
+            if (FObserver) FObserver->FolderEntered(FPath, FListed);
+            TSearchRec Rec;
+            if (const int Error = FLayer.FindFirst(FPath + "*.*", faAnyFile, Rec)) {
+                End = Ended(Error, false);
+            } else {
+                FStack.push_back({std::move(Rec), FPath.size()});
+                if (!Walk(End)) return;
             }
-            Advance();
         }
+        TScanRecord Record{FPath, true, true, false, End.Reading, End.Reason, End.HoldsWantedFile};
+        FSink.Hear(Record);
     }
 
   private:
+    // Walks the descent until the top folder is done, leaving its end in TopEnd; false
+    // when the walk was stopped.
+    bool Walk(TFolderEnd& TopEnd) {
+        while (!FStack.empty()) {
+            if (FObserver && FObserver->StopRequested()) return false;
+            TFrame& Frame = FStack.back();
+            if (!IsSelfOrParent(Frame.Rec.Name)) {
+                if (FLooksAtFiles) LookAtFile(Frame);
+                if (!ShouldDescend(Frame.Rec)) {
+                    Consider(Frame, {});
+                } else if (TFolderEnd End; !Descend(Frame, End)) {
+                    Consider(Frame, End);
+                } else {
+                    continue;
+                }
+            }
+            if (Advance(TopEnd)) return true;
+        }
+        return true;
+    }
+
     // Once one file of a folder is wanted, the others need not be looked at. The name is
     // asked about first: it costs no call to the system, while telling a link to a file
     // from another link may.
@@ -84,13 +103,14 @@ class TScan {
     }
 
     bool ShouldDescend(const TSearchRec& Rec) const {
-        return FRecursive && (Rec.Attr & faDirectory);
+        return FOptions.Depth == TWalkDepth::Recursive && (Rec.Attr & faDirectory);
     }
 
     // Opens the folder of Frame's entry from Frame's enumeration and makes it the top of
-    // the descent; false when it cannot be opened or must not be entered. A folder below
-    // which the sink wants nothing is not even opened.
-    bool Descend(TFrame& Frame) {
+    // the descent; false, with how the folder was left in End, when it cannot be opened
+    // or must not be entered. A folder below which the sink wants nothing is not even
+    // opened.
+    bool Descend(TFrame& Frame, TFolderEnd& End) {
         FPath.append(Frame.Rec.Name).push_back(PathDelim);
         if (FSink.WantsPathsBelow(FPath)) {
             if (FObserver) FObserver->FolderEntered(FPath, FListed);
@@ -100,17 +120,17 @@ class TScan {
                 FStack.push_back({std::move(Child), FPath.size()});  // Frame is gone from here
                 return true;
             }
-            if (Error) NotRead(FPath, Error);
+            if (Error) End = Ended(Error, false);
         }
         FPath.resize(Frame.PathLength);
         return false;
     }
 
-    // Tells the observer that Folder could not be read, unless Error only marks the end
-    // of its entries.
-    void NotRead(const std::string& Folder, int Error) {
-        if (FObserver && !FLayer.NoMoreEntries(Error))
-            FObserver->FolderNotRead(Folder, FLayer.ErrorText(Error));
+    // How a folder was left when Error ended its reading: to its end when Error only marks
+    // the end of its entries.
+    TFolderEnd Ended(int Error, bool HoldsWantedFile) const {
+        if (FLayer.NoMoreEntries(Error)) return {TFolderReading::Whole, {}, HoldsWantedFile};
+        return {TFolderReading::Partly, FLayer.ErrorText(Error), HoldsWantedFile};
     }
 
     // True when the folder that a link opened is on the current descent (going in would
@@ -130,76 +150,97 @@ class TScan {
     }
 
     // Moves the top frame to its next entry; a frame that is done goes, and its folder,
-    // the entry its parent stands on, is considered.
-    void Advance() {
+    // the entry its parent stands on, is considered. True when the top folder is done,
+    // its end then in TopEnd.
+    bool Advance(TFolderEnd& TopEnd) {
         while (const int Error = FLayer.FindNext(FStack.back().Rec)) {
-            NotRead(FPath, Error);  // the path is the top folder's here
-            if (FLooksAtFiles) FSink.FolderRead(FPath, FStack.back().HoldsWantedFile);
+            TFolderEnd End = Ended(Error, FStack.back().HoldsWantedFile);
             FStack.pop_back();
-            if (FStack.empty()) return;
+            if (FStack.empty()) {
+                TopEnd = std::move(End);
+                return true;
+            }
+            // The path is still the finished folder's, its delimiter included.
+            Consider(FStack.back(), End, true);
             FPath.resize(FStack.back().PathLength);
-            Consider(FStack.back());
         }
+        return false;
     }
 
-    // Hands the entry Frame stands on to the sink when it passes the filters.
-    void Consider(const TFrame& Frame) {
+    // Hears the entry Frame stands on, when it is listed or was gone into. Entered tells
+    // that the walk's path is the entry's own folder path.
+    void Consider(const TFrame& Frame, const TFolderEnd& End, bool Entered = false) {
         const TSearchRec& Rec = Frame.Rec;
-        if (!FExtension.empty() && ExtensionOf(Rec.Name) != FExtension) return;
-        if (!FFileName.empty() && Rec.Name != FFileName) return;
-        if (FDirectoriesOnly && !(Rec.Attr & faDirectory)) return;
-        FEntry.assign(FPath, 0, Frame.PathLength).append(Rec.Name);
-        FSink.Add(FEntry);
-        ++FListed;
+        const bool Folder = Rec.Attr & faDirectory;
+        const bool Listed = Passes(Rec, Folder);
+        if (!Listed && End.Reading == TFolderReading::NotEntered) return;
+        std::string_view Path = FPath;
+        if (!Entered) {
+            FEntry.assign(FPath, 0, Frame.PathLength).append(Rec.Name);
+            if (Folder) FEntry.push_back(PathDelim);
+            Path = FEntry;
+        }
+        FSink.Hear({Path, Folder, false, Listed, End.Reading, End.Reason, End.HoldsWantedFile});
+        if (Listed) ++FListed;
+    }
+
+    // True when the entry passes the filters.
+    bool Passes(const TSearchRec& Rec, bool Folder) const {
+        if (!FOptions.Extension.empty() && ExtensionOf(Rec.Name) != FOptions.Extension)
+            return false;
+        if (!FOptions.FileName.empty() && Rec.Name != FOptions.FileName) return false;
+        return Folder || FOptions.Entries == TWalkEntries::Every;
     }
 
     TFileSearch& FLayer;
-    const bool FRecursive;
-    TPathSink& FSink;
-    std::size_t FListed;  // paths handed to the sink, as the observer is told
-    const std::string& FExtension;
-    const std::string& FFileName;
-    const bool FDirectoriesOnly;
+    const TWalkOptions& FOptions;
+    TScanSink& FSink;
     TScanObserver* const FObserver;
     const bool FLooksAtFiles;
-    std::string FPath;   // the top folder's path with its delimiter, then a child's name
-    std::string FEntry;  // the path handed to the sink, its buffer kept from one to the next
+    std::size_t FListed;  // entries listed so far, as the observer is told
+    std::string FPath;    // the top folder's path with its delimiter, then a child's name
+    std::string FEntry;   // the path of an entry not gone into, its buffer kept
+
     std::vector<TFrame> FStack;
 };
 
-// Appends every path to a list, each allocated to its exact size: the list holds one per
-// folder.
-class TListSink final : public TPathSink {
+// Appends every listed path to a list, each allocated to its exact size: the list holds
+// one per folder.
+class TListSink final : public TScanSink {
   public:
     explicit TListSink(TStringList& List) : FList(List) {}
-    void Add(const std::string& Path) override { FList.push_back(Path); }
+    void Hear(const TScanRecord& Record) override {
+        if (Record.Listed) FList.emplace_back(Record.ListedPath());
+    }
 
   private:
     TStringList& FList;
 };
 
-void Scan(const std::string& Path, bool Recursive, TPathSink& Sink, std::size_t Listed,
-          const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
-          TScanObserver* Observer) {
+// The walk, its observer told of Listed entries before the first (a list's own, when the
+// walk appends to one).
+void Walk(const std::string& Path, const TWalkOptions& Options, TScanSink& Sink,
+          TScanObserver* Observer, std::size_t Listed) {
     const std::string Folder = FolderPathWithDelimiter(Path);
     TFileSearch& Layer = CurrentFileSearch();
     if (!Layer.DirectoryExists(Folder)) return;
-    TScan(Layer, Recursive, Sink, Listed, Extension, FileName, DirectoriesOnly, Observer)
-        .Run(Folder);
+    TScan(Layer, Options, Sink, Observer, Listed).Run(Folder);
 }
 
 }  // namespace
+
+void WalkDirectory(const std::string& Path, const TWalkOptions& Options, TScanSink& Sink,
+                   TScanObserver* Observer) {
+    Walk(Path, Options, Sink, Observer, 0);
+}
 
 void ScanDirectory(const std::string& Path, bool Recursive, TStringList* List,
                    const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
                    TScanObserver* Observer) {
     if (!List) return;
     TListSink Sink(*List);
-    Scan(Path, Recursive, Sink, List->size(), Extension, FileName, DirectoriesOnly, Observer);
-}
-
-void ScanDirectory(const std::string& Path, bool Recursive, TPathSink& Sink,
-                   const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
-                   TScanObserver* Observer) {
-    Scan(Path, Recursive, Sink, 0, Extension, FileName, DirectoriesOnly, Observer);
+    const TWalkOptions Options{
+        Recursive ? TWalkDepth::Recursive : TWalkDepth::TopLevelOnly,
+        DirectoriesOnly ? TWalkEntries::DirectoriesOnly : TWalkEntries::Every, Extension, FileName};
+    Walk(Path, Options, Sink, Observer, List->size());
 }

@@ -35,8 +35,6 @@ class TFakeFileSearch final : public TFileSearch {
     void ThrowAtFetch(const std::string& Folder, std::size_t N) { FThrowFetch[Key(Folder)] = N; }
     // The identity of Folder cannot be had from its enumeration.
     void FailIdentity(const std::string& Folder) { FFailIdentity.insert(Key(Folder)); }
-    // No identity can be had by path, as while the folders are being renamed.
-    void FailPathIdentity() { FPathIdentityFails = true; }
 
     int OpenEnumerations() const { return FOpen; }
     int Started() const { return FStarted; }
@@ -68,11 +66,6 @@ class TFakeFileSearch final : public TFileSearch {
     int FindNext(TSearchRec& Rec) override {
         auto* E = dynamic_cast<TFakeHandle*>(Rec.FindHandle.get());
         return E ? Deliver(*E, Rec) : 6;
-    }
-
-    bool FolderId(const std::string& Path, TFileId& Id) override {
-        if (FPathIdentityFails || HoldsNul(Path)) return false;
-        return IdOfFolder(Resolve(WithDelim(Path)), Id);
     }
 
     bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
@@ -182,7 +175,6 @@ class TFakeFileSearch final : public TFileSearch {
     std::map<std::string, std::size_t> FFailFetch;
     std::map<std::string, std::size_t> FThrowFetch;
     std::set<std::string> FFailIdentity;
-    bool FPathIdentityFails = false;
     int FOpen = 0;
     int FStarted = 0;
     std::vector<std::string> FStartedFolders;

@@ -1,20 +1,30 @@
 #pragma once
 
-// An observer that only hears of the folders a scan could not read, each as
-// "<folder> <reason>", in the order told.
+// A sink that keeps what a scan lists and hears which folders it could not read, in the
+// order heard.
 
-#include <cstddef>
 #include <string>
 
 #include "StringList.h"
 #include "TamoScanDirectory.h"
 
-class TNotReadHeard final : public TScanObserver {
+class TNotReadHeard final : public TScanSink {
   public:
-    void FolderEntered(const std::string&, std::size_t) override {}
-    bool StopRequested() const override { return false; }
-    void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
-        Heard.push_back(Folder + " " + Reason);
+    void Hear(const TScanRecord& Record) override {
+        if (Record.Listed) Listed.emplace_back(Record.ListedPath());
+        if (Record.Reading != TFolderReading::Partly) return;
+        NotRead.emplace_back(Record.Path);
+        Reasons.emplace_back(Record.Reason);
     }
-    TStringList Heard;
+    // Each folder not read as "<folder> <reason>", the folder with its final delimiter.
+    TStringList Heard() const {
+        TStringList Heard;
+        for (std::size_t I = 0; I < NotRead.size(); ++I)
+            Heard.push_back(NotRead[I] + " " + Reasons[I]);
+        return Heard;
+    }
+
+    TStringList Listed;
+    TStringList NotRead;
+    TStringList Reasons;
 };

@@ -33,9 +33,6 @@ class TSlowFileSearch final : public TFileSearch {
         return FInner.FindNext(Rec);
     }
     void FindClose(TSearchRec& Rec) override { FInner.FindClose(Rec); }
-    bool FolderId(const std::string& Path, TFileId& Id) override {
-        return FInner.FolderId(Path, Id);
-    }
     bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
         return FInner.FolderIdOf(Rec, Id);
     }

@@ -6,16 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "FakeFileSearch.h"
-#include "NotReadHeard.h"
 #include "LineEntry.h"
 #include "ScanCommand.h"
 #include "TempTree.h"
+#include "WholeResults.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(CommandEntries, OddNamesAreListedAndKeptOutOfTheLine) {
         Tree.Folder("plain");
         TScanOptions Options;
         Options.Rules = Case.Rules;
-        const TScanResults Results = RunScanCommand(Tree.Root(), Options);
+        const TWholeResults Results = WholeScan(Tree.Root(), Options);
         const std::string Folder = Tree.Path(Case.Name);
         const std::string Inside = Folder + PathDelim + "in";
         // Everything is listed, as found, the odd folder and what is below it too: the
@@ -111,7 +112,7 @@ TEST(CommandEntries, OddNamesAreListedAndKeptOutOfTheLine) {
         EXPECT_EQ(Entries.size() + Results.NotInLine.size(), Lines.size());
         // One note for each folder kept out, on its line, with the reason.
         std::size_t Noted = 0;
-        for (const TFolderNote& Note : Results.Notes) {
+        for (const TNote& Note : Results.Notes) {
             ASSERT_LT(Note.Index, Lines.size());
             EXPECT_EQ(Lines[Note.Index], Note.Path);
             EXPECT_FALSE(Note.InLine);
@@ -137,20 +138,20 @@ TEST(CommandEntries, APrefixTakesThePlaceOfTheTypedFolder) {
     Tree.Folder("r;x/ok/deep");
     Tree.Folder("r;x/a;b/in");
     const std::string D(1, PathDelim);
-    const TScanResults Plain = RunScanCommand(Typed, TScanOptions{});
+    const TWholeResults Plain = WholeScan(Typed, TScanOptions{});
     EXPECT_EQ(Plain.Line, "");  // every entry would split at the typed folder's ';'
     EXPECT_EQ(Plain.Notes.size(), 4u);
 
     TScanOptions Options;
     Options.Prefix = "$(ACME)";
-    const TScanResults Results = RunScanCommand(Typed, Options);
+    const TWholeResults Results = WholeScan(Typed, Options);
     // The list keeps the real paths; the line's entries start with the prefix.
     EXPECT_EQ(Results.Lines, Plain.Lines);
     const std::vector<std::string> Entries = Split(Results.Line, ';');
     EXPECT_EQ(std::set<std::string>(Entries.begin(), Entries.end()),
               (std::set<std::string>{"$(ACME)" + D + "ok" + D + "deep", "$(ACME)" + D + "ok"}));
     ASSERT_EQ(Results.Notes.size(), 2u);
-    for (const TFolderNote& Note : Results.Notes) EXPECT_EQ(Note.Fault, F::Semicolon);
+    for (const TNote& Note : Results.Notes) EXPECT_EQ(Note.Fault, F::Semicolon);
     // The line's own length, and the build's, which sees the typed folder again.
     EXPECT_EQ(Results.LineLength, Results.Line.size());
     const std::size_t Build = (Typed + D + "ok" + D + "deep;").size() + (Typed + D + "ok;").size();
@@ -158,8 +159,8 @@ TEST(CommandEntries, APrefixTakesThePlaceOfTheTypedFolder) {
 
     // A prefix that ends in a delimiter gets no second one.
     Options.Prefix = "$(ACME)/";
-    const std::vector<std::string> Slashed = Split(RunScanCommand(Typed, Options).Line, ';');
-    EXPECT_TRUE(Holds(Slashed, "$(ACME)/ok")) << RunScanCommand(Typed, Options).Line;
+    const std::vector<std::string> Slashed = Split(WholeScan(Typed, Options).Line, ';');
+    EXPECT_TRUE(Holds(Slashed, "$(ACME)/ok")) << WholeScan(Typed, Options).Line;
 }
 
 TEST(CommandEntries, TheTypedFolderHoldingAUnitIsThePrefixItself) {
@@ -170,7 +171,7 @@ TEST(CommandEntries, TheTypedFolderHoldingAUnitIsThePrefixItself) {
     TScanOptions Options;
     Options.Masks = "*.pas";
     Options.Prefix = "$(ACME)";
-    const TScanResults Results = RunScanCommand(Tree.Root(), Options);
+    const TWholeResults Results = WholeScan(Tree.Root(), Options);
     const std::string D(1, PathDelim);
     EXPECT_EQ(Results.Line, "$(ACME)" + D + "Source" + D + "Core;$(ACME);");
     EXPECT_EQ(Results.Lines, Tree.Path("Source/Core") + "\n" + Tree.Root());
@@ -178,7 +179,7 @@ TEST(CommandEntries, TheTypedFolderHoldingAUnitIsThePrefixItself) {
     // Without the prefix the typed folder is named as typed, with or without a final
     // delimiter.
     Options.Prefix.clear();
-    EXPECT_EQ(RunScanCommand(Tree.Root() + D, Options).Line,
+    EXPECT_EQ(WholeScan(Tree.Root() + D, Options).Line,
               Tree.Path("Source/Core") + ";" + Tree.Root() + ";");
 }
 
@@ -203,7 +204,7 @@ TEST(CommandEntries, LengthIsCountedInUtf16UnitsAtTheLimitsEdges) {
         ASSERT_GE(Last, 2u);
         ASSERT_LE(Last + 2, 255u);  // bytes of a name
         Tree.Folder("\xF0\x9F\x98\x80" + std::string(Last - 2, 'b'));
-        const TScanResults Results = RunScanCommand(Tree.Root(), TScanOptions{});
+        const TWholeResults Results = WholeScan(Tree.Root(), TScanOptions{});
         EXPECT_EQ(Results.LineLength, Target);
         EXPECT_EQ(Results.BuildLineLength, Target);
         EXPECT_EQ(Results.Line.size(), Target + 2);  // the four bytes of the two units
@@ -234,16 +235,28 @@ class NotReadNotes : public ::testing::Test {
     TFakeFileSearch Fake;
 };
 
+// Hears, as "<folder> <reason>", every folder the command's scan could not read.
+class TNotReadTold final : public TScanCommandObserver {
+  public:
+    void FolderEntered(const std::string&, std::size_t) override {}
+    bool StopRequested() const override { return false; }
+    void Heard(const TScanRecord& Record) override {
+        if (Record.Reading == TFolderReading::Partly)
+            Told.push_back(std::string(Record.Path) + " " + std::string(Record.Reason));
+    }
+    TStringList Told;
+};
+
 TEST_F(NotReadNotes, EveryFolderNotReadIsNotedOnItsLine) {
     Fake.FailStart("r/a/locked");
     TFileSearchOverride Use(Fake);
-    TNotReadHeard Observer;
-    const TScanResults Results = RunScanCommand("r", TScanOptions{}, &Observer);
+    TNotReadTold Observer;
+    const TWholeResults Results = WholeScan("r", TScanOptions{}, &Observer);
     // Listed, and in the line as before: the folder exists, only its contents are unknown.
     EXPECT_EQ(Results.Lines, P("r/a/locked") + "\n" + P("r/a") + "\n" + P("r/b"));
     EXPECT_EQ(Results.Line, P("r/a/locked") + ";" + P("r/a") + ";" + P("r/b") + ";");
     ASSERT_EQ(Results.Notes.size(), 1u);
-    const TFolderNote& Note = Results.Notes[0];
+    const TNote& Note = Results.Notes[0];
     EXPECT_EQ(Note.Index, 0u);
     EXPECT_EQ(Note.Path, P("r/a/locked"));
     EXPECT_TRUE(Note.NotRead);
@@ -251,7 +264,7 @@ TEST_F(NotReadNotes, EveryFolderNotReadIsNotedOnItsLine) {
     EXPECT_EQ(Note.Fault, F::None);
     EXPECT_TRUE(Note.InLine);
     // The caller's observer still hears it.
-    EXPECT_EQ(Observer.Heard, (TStringList{P("r/a/locked/") + " fake error 3"}));
+    EXPECT_EQ(Observer.Told, (TStringList{P("r/a/locked/") + " fake error 3"}));
 }
 
 TEST_F(NotReadNotes, WithMasksAFolderNotReadIsListedButNotInTheLine) {
@@ -259,7 +272,7 @@ TEST_F(NotReadNotes, WithMasksAFolderNotReadIsListedButNotInTheLine) {
     TFileSearchOverride Use(Fake);
     TScanOptions Options;
     Options.Masks = "*.pas";
-    const TScanResults Results = RunScanCommand("r", Options);
+    const TWholeResults Results = WholeScan("r", Options);
     EXPECT_EQ(Results.Lines, P("r/a/locked") + "\n" + P("r/a") + "\n" + P("r"));
     EXPECT_EQ(Results.Line, P("r/a") + ";" + P("r") + ";");
     ASSERT_EQ(Results.Notes.size(), 1u);
@@ -275,12 +288,10 @@ TEST_F(NotReadNotes, TheTypedFolderNotReadIsNotedApart) {
         SCOPED_TRACE(Masks);
         TScanOptions Options;
         Options.Masks = Masks;
-        const TScanResults Results = RunScanCommand("r", Options);
+        const TWholeResults Results = WholeScan("r", Options);
         EXPECT_EQ(Results.Lines, "");
-        ASSERT_EQ(Results.Notes.size(), 1u);
-        EXPECT_EQ(Results.Notes[0].Index, TFolderNote::KNotListed);
-        EXPECT_EQ(Results.Notes[0].Path, "r");
-        EXPECT_TRUE(Results.Notes[0].NotRead);
+        EXPECT_TRUE(Results.Notes.empty());
+        EXPECT_EQ(Results.TypedFolderNotRead, std::optional<std::string>("fake error 3"));
     }
 }
 
@@ -291,7 +302,7 @@ TEST_F(NotReadNotes, TheTypedFolderReadPartWayKeepsWhatMatched) {
     TFileSearchOverride Use(Fake);
     TScanOptions Options;
     Options.Masks = "*.pas";
-    const TScanResults Results = RunScanCommand("r", Options);
+    const TWholeResults Results = WholeScan("r", Options);
     EXPECT_EQ(Results.Lines, P("r/a/locked") + "\n" + P("r/a") + "\n" + P("r"));
     ASSERT_EQ(Results.Notes.size(), 1u);
     EXPECT_EQ(Results.Notes[0].Index, 2u);

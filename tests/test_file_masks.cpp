@@ -15,6 +15,7 @@
 #include "FileMasks.h"
 #include "FileSearch.h"
 #include "ScanCommand.h"
+#include "WholeResults.h"
 #include "TempTree.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST_F(MaskedScan, KeepsTheFoldersThatHoldAMatchingFile) {
         SCOPED_TRACE(Case.Masks);
         TScanOptions Options;
         Options.Masks = Case.Masks;
-        const TScanResults Results = RunScanCommand(Tree.Root(), Options);
+        const TWholeResults Results = WholeScan(Tree.Root(), Options);
         std::set<std::string> Expected;
         std::set<std::string> InLine;
         for (const std::string& Rel : Case.Kept) {
@@ -180,12 +181,12 @@ TEST_F(MaskedScan, FilterStillPrunesAndMasksOffKeepEveryFolder) {
     TScanOptions Options;
     Options.Masks = "*.pas";
     Options.Filter = "A,F";
-    const TScanResults Results = RunScanCommand(Tree.Root(), Options);
+    const TWholeResults Results = WholeScan(Tree.Root(), Options);
     EXPECT_EQ(SplitSet(Results.Lines, '\n').count(Tree.Path("A")), 0u);
     EXPECT_EQ(SplitSet(Results.Lines, '\n').count(Tree.Path("F")), 0u);
     EXPECT_EQ(SplitSet(Results.Lines, '\n').count(Tree.Root()), 1u);
     // Without masks every folder is listed, the typed one not.
-    const TScanResults Plain = RunScanCommand(Tree.Root(), TScanOptions{});
+    const TWholeResults Plain = WholeScan(Tree.Root(), TScanOptions{});
     EXPECT_EQ(SplitSet(Plain.Lines, '\n').count(Tree.Path("B")), 1u);
     EXPECT_EQ(SplitSet(Plain.Lines, '\n').count(Tree.Path("C.pas")), 1u);
     EXPECT_EQ(SplitSet(Plain.Lines, '\n').count(Tree.Root()), 0u);
@@ -329,7 +330,7 @@ TEST(MaskedScanDifferential, EqualsAnIndependentReferenceOnRandomTrees) {
             TScanOptions Options;
             Options.Masks = Set.Text;
             Options.Filter = Set.Filter;
-            const TScanResults Results = RunScanCommand(Tree.Root(), Options);
+            const TWholeResults Results = WholeScan(Tree.Root(), Options);
             EXPECT_EQ(SplitSet(Results.Lines, '\n'), Expected);
             EXPECT_EQ(SplitSet(Results.Line, ';'), Expected);
             EXPECT_EQ(Results.LineLength, ExpectedLength);

@@ -117,21 +117,29 @@ TEST(FileSearchLayer, FailuresAreNonZeroCodes) {
     EXPECT_NE(Layer.FindNext(Rec), 0);
 }
 
+// The identity of the folder Path names, from an enumeration of it of its own; false when
+// it cannot be had.
+bool FolderIdByPath(TFileSearch& Layer, const std::string& Path, TFileId& Id) {
+    TSearchRec Rec;
+    return Layer.FindFirst(FolderPathWithDelimiter(Path) + "*.*", faAnyFile, Rec) == 0 &&
+           Layer.FolderIdOf(Rec, Id);
+}
+
 TEST(FileSearchLayer, FolderIdentityFollowsLinks) {
     TTempTree Tree;
     Tree.Folder("a/b");
     Tree.Folder("c");
     TFileSearch& Layer = CurrentFileSearch();
     TFileId A, AgainA, C, Unused;
-    ASSERT_TRUE(Layer.FolderId(Tree.Path("a"), A));
-    ASSERT_TRUE(Layer.FolderId(Tree.Path("a/b/..") + PathDelim, AgainA));
-    ASSERT_TRUE(Layer.FolderId(Tree.Path("c"), C));
+    ASSERT_TRUE(FolderIdByPath(Layer, Tree.Path("a"), A));
+    ASSERT_TRUE(FolderIdByPath(Layer, Tree.Path("a/b/..") + PathDelim, AgainA));
+    ASSERT_TRUE(FolderIdByPath(Layer, Tree.Path("c"), C));
     EXPECT_EQ(A, AgainA);
     EXPECT_FALSE(A == C);
-    EXPECT_FALSE(Layer.FolderId(Tree.Path("missing"), Unused));
+    EXPECT_FALSE(FolderIdByPath(Layer, Tree.Path("missing"), Unused));
     if (Tree.FolderLink("link", Tree.Path("a"))) {
         TFileId Linked;
-        ASSERT_TRUE(Layer.FolderId(Tree.Path("link"), Linked));
+        ASSERT_TRUE(FolderIdByPath(Layer, Tree.Path("link"), Linked));
         EXPECT_EQ(Linked, A);
     }
 }
@@ -155,7 +163,7 @@ TEST(FileSearchLayer, FolderIsOpenedFromItsParentsEnumeration) {
     // The identity from the enumeration is the folder's own.
     TFileId FromHandle, ByPath;
     ASSERT_TRUE(Layer.FolderIdOf(Child, FromHandle));
-    ASSERT_TRUE(Layer.FolderId(Tree.Path("a"), ByPath));
+    ASSERT_TRUE(FolderIdByPath(Layer, Tree.Path("a"), ByPath));
     EXPECT_EQ(FromHandle, ByPath);
 
     TSearchRec Missing;
@@ -176,8 +184,6 @@ TEST(FileSearchLayer, TextsHoldingANulAreRefusedByEveryCall) {
                                       Tree.Path("a") + Nul + "x", Nul + Tree.Root()}) {
         SCOPED_TRACE(testing::PrintToString(Folder));
         EXPECT_FALSE(Layer.DirectoryExists(Folder));
-        TFileId Id;
-        EXPECT_FALSE(Layer.FolderId(Folder, Id));
         TSearchRec Rec;
         EXPECT_NE(Layer.FindFirst(Folder + PathDelim + "*.*", faAnyFile, Rec), 0);
         EXPECT_EQ(Rec.FindHandle, nullptr);
@@ -314,12 +320,12 @@ TEST(FileSearchLayer, IdentityFromTheEnumerationSurvivesARename) {
     Tree.Folder("old/inner");
     TFileSearch& Layer = CurrentFileSearch();
     TFileId Before;
-    ASSERT_TRUE(Layer.FolderId(Tree.Path("old"), Before));
+    ASSERT_TRUE(FolderIdByPath(Layer, Tree.Path("old"), Before));
     TSearchRec Rec;
     ASSERT_EQ(Layer.FindFirst(Tree.Path("old") + "/*.*", faAnyFile, Rec), 0);
     ASSERT_EQ(std::rename(Tree.Path("old").c_str(), Tree.Path("new").c_str()), 0);
     TFileId Id;
-    EXPECT_FALSE(Layer.FolderId(Tree.Path("old"), Id));
+    EXPECT_FALSE(FolderIdByPath(Layer, Tree.Path("old"), Id));
     ASSERT_TRUE(Layer.FolderIdOf(Rec, Id));
     EXPECT_EQ(Id, Before);
     // Folders inside are still reached from the enumeration.

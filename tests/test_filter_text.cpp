@@ -99,7 +99,7 @@ TEST(ResultsOfFolderList, FiltersOrdersAndJoins) {
         {"Duplicates", {"/p/a", "/p/a"}, "x", "/p/a;/p/a;", "/p/a\n/p/a"},
     };
     for (const TCase& Case : Cases) {
-        const TScanResults Results = ResultsOfFolderList(Case.Folders, Case.Filter);
+        const TWholeResults Results = ResultsOfFolderList(Case.Folders, Case.Filter);
         EXPECT_EQ(Results.Line, Case.Line) << Case.Title;
         EXPECT_EQ(Results.Lines, Case.Lines) << Case.Title;
     }

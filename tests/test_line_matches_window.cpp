@@ -5,47 +5,92 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <string>
 
 #include "ExactFolders.h"
-#include "LineEntry.h"
 #include "ResultTexts.h"
 #include "RunProgram.h"
+#include "ScanHelpers.h"
 #include "TempTree.h"
 
 namespace {
 
 using LineMatchesWindow = WindowAfterScan;
 
+// The folders below proj that each filter keeps, and those of them in the line (all but
+// "trail ", whose blank the IDE would trim), "/"-separated and sorted byte for byte.
+struct TFixtureCase {
+    std::string Filter;
+    TStringList Listed;
+    TStringList InLine;
+};
+
+TStringList Without(TStringList List, const std::string& Gone) {
+    List.erase(std::remove(List.begin(), List.end(), Gone), List.end());
+    return List;
+}
+
 TEST_F(LineMatchesWindow, SameLineAndListOnAFixtureTree) {
     TTempTree Tree;
-    for (const char* Folder : {"proj/.svn/text-base", "proj/Lib/Sub", "proj/Lib/.svn",
-                               "proj/Папка/Вложенная", "proj/trail ", "proj/ lead/x",
-                               "proj/no\xC2\xA0"
-                               "break",
-                               "proj/.hidden/deep/deeper"})
+    const std::string NoBreak =
+        "no\xC2\xA0"
+        "break";
+    for (const std::string& Folder :
+         TStringList{"proj/.svn/text-base", "proj/Lib/Sub", "proj/Lib/.svn", "proj/Папка/Вложенная",
+                     "proj/trail ", "proj/ lead/x", "proj/" + NoBreak, "proj/.hidden/deep/deeper"})
         Tree.Folder(Folder);
-    for (const std::string Filter : {".svn", "", ".svn,Папка, lead"}) {
-        const std::string Folder = Tree.Path("proj");
-        ASSERT_TRUE(ScanAndWait(Folder, Filter)) << Filter;
+    const TStringList KeptBySvn = {
+        " lead",   " lead/x", ".hidden", ".hidden/deep", ".hidden/deep/deeper", "Lib",
+        "Lib/Sub", NoBreak,   "trail ",  "Папка",        "Папка/Вложенная"};
+    const TStringList Everything = {
+        " lead", " lead/x",        ".hidden", ".hidden/deep",   ".hidden/deep/deeper",
+        ".svn",  ".svn/text-base", "Lib",     "Lib/.svn",       "Lib/Sub",
+        NoBreak, "trail ",         "Папка",   "Папка/Вложенная"};
+    const TStringList KeptByThree = {
+        ".hidden", ".hidden/deep", ".hidden/deep/deeper", "Lib", "Lib/Sub", NoBreak, "trail "};
+    const TFixtureCase Cases[] = {
+        {".svn", KeptBySvn, Without(KeptBySvn, "trail ")},
+        {"", Everything, Without(Everything, "trail ")},
+        {".svn,Папка, lead", KeptByThree, Without(KeptByThree, "trail ")},
+    };
+    const std::string Folder = Tree.Path("proj");
+    // "trail " as the window shows it: its final blank as \x20, and then every backslash
+    // doubled, so that the shown form stays one path.
+    std::string Trail = Tree.Path("proj/trail");
+    for (std::size_t At = Trail.find('\\'); At != std::string::npos; At = Trail.find('\\', At + 2))
+        Trail.insert(At, 1, '\\');
+    Trail += "\\x20";
+    for (const TFixtureCase& Case : Cases) {
+        SCOPED_TRACE(Case.Filter);
+        ASSERT_TRUE(ScanAndWait(Folder, Case.Filter));
 
-        const TProgramRun Line = RunProgram(VarnelLineProgram(), {"--filter", Filter, Folder});
-        EXPECT_EQ(Line.Exit, 0) << Filter;
-        EXPECT_EQ(Line.Out, ToText(LibraryLine()) + "\n") << Filter;
+        const TProgramRun Line = RunProgram(VarnelLineProgram(), {"--filter", Case.Filter, Folder});
+        EXPECT_EQ(Line.Exit, 0);
+        EXPECT_EQ(Line.Out, ToText(LibraryLine()) + "\n");
+        TStringList Entries;
+        for (const QString& Entry : LibraryLine().split(';', Qt::SkipEmptyParts))
+            Entries.push_back(ToText(Entry));
+        EXPECT_EQ(RelativeSorted(Entries, Folder), Case.InLine);
 
         const TProgramRun List =
-            RunProgram(VarnelLineProgram(), {"--list", "--filter", Filter, Folder});
-        EXPECT_EQ(List.Exit, 0) << Filter;
+            RunProgram(VarnelLineProgram(), {"--list", "--filter", Case.Filter, Folder});
+        EXPECT_EQ(List.Exit, 0);
         // The window's list adds why a folder is not in the line, and shows it escaped
-        // ("trail\x20"); the folder is the same.
+        // ("trail\x20"); the folder is the same, in the same place.
         QStringList Shown = this->Memo().split('\n', Qt::SkipEmptyParts);
         for (QString& Line : Shown)
             Line.remove(QRegularExpression(QStringLiteral("(  \\[[^\\]]*\\])+$")));
         const QStringList Printed = FromText(List.Out).split('\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(Shown.size(), Printed.size()) << Filter;
-        for (qsizetype I = 0; I < Shown.size(); ++I)
-            EXPECT_TRUE(Shown[I] == Printed[I] ||
-                        Shown[I] == FromText(ShownPath(ToText(Printed[I]))))
-                << ToText(Shown[I]) << " / " << ToText(Printed[I]);
+        ASSERT_EQ(Shown.size(), Printed.size());
+        TStringList Folders;
+        for (qsizetype I = 0; I < Shown.size(); ++I) {
+            const std::string Path = ToText(Printed[I]);
+            Folders.push_back(Path);
+            const bool IsTrail = Path == Tree.Path("proj/trail ");
+            EXPECT_EQ(ToText(Shown[I]), IsTrail ? Trail : Path);
+        }
+        EXPECT_EQ(RelativeSorted(Folders, Folder), Case.Listed);
     }
 }
 

@@ -20,16 +20,49 @@
 #include "ClickScan.h"
 #include "ExceptionBox.h"
 #include "FakeFileSearch.h"
-#include "FullScanResults.h"
-#include "ScanCommand.h"
+#include "FileSearch.h"
 #include "SlowFileSearch.h"
 #include "TempTree.h"
 #include "TextBoundary.h"
+#include "TextPieces.h"
 #include "Unit1.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// The list and the line a scan must show, worked out here apart from the command: folders
+// given as the in-memory layer delivers them, each subtree before its folder.
+struct TExpectedTexts {
+    std::string Lines;  // one folder per line, as shown
+    std::string Line;
+
+    // Adds a folder the filter keeps, shown as Shown, in the line unless Shown differs
+    // from its path (a folder the list notes is shown escaped and is not in the line).
+    void Add(const std::string& Path, const std::string& Shown) {
+        if (!Lines.empty()) Lines += '\n';
+        Lines += Shown;
+        if (Shown == Path) Line += Path + ";";
+    }
+    void Add(const std::string& Path) { Add(Path, Path); }
+};
+
+// The folders proj/aA/bB/cC of the long scan's tree, A below 3, B below 6, C below 4,
+// those whose paths hold "b3" left out.
+TExpectedTexts ExpectedProj() {
+    TExpectedTexts Expected;
+    for (int A = 0; A < 3; ++A) {
+        const std::string PathA = NativePath("proj/a" + std::to_string(A));
+        for (int B = 0; B < 6; ++B) {
+            if (B == 3) continue;
+            const std::string PathB = PathA + PathDelim + "b" + std::to_string(B);
+            for (int C = 0; C < 4; ++C) Expected.Add(PathB + PathDelim + "c" + std::to_string(C));
+            Expected.Add(PathB);
+        }
+        Expected.Add(PathA);
+    }
+    return Expected;
+}
 
 const QString KScanCaption = QString::fromUtf8("Сканировать");
 const QString KStopCaption = QString::fromUtf8("Остановить");
@@ -123,10 +156,7 @@ TEST_F(LongScan, ShowsProgressThenTheSameResultsAsAQuickScan) {
     }
 
     ASSERT_TRUE(WaitForEnd());
-    const TScanResults Expected = [&] {
-        TFileSearchOverride Quick(Fake);
-        return RunScanCommand("proj", "b3");
-    }();
+    const TExpectedTexts Expected = ExpectedProj();
     ExpectIdleWith(FromText(Expected.Lines), FromText(Expected.Line));
     EXPECT_EQ(Slow.MostReadingAtOnce(), 1);
 
@@ -356,7 +386,12 @@ TEST(LongList, ManyLinesKeepTheirTextThroughTheListAndACopy) {
     Form.FolderEdit->setText("big");
     QTest::mouseClick(Form.ScanButton, Qt::LeftButton);
     ASSERT_TRUE(WaitForScanEnd(Form, 20000));
-    const TScanResults Expected = RunScanCommand("big", "");
+    TExpectedTexts Expected;
+    for (int A = 0; A < 30; ++A) {
+        const std::string PathA = NativePath("big/a" + std::to_string(A));
+        for (int B = 0; B < 400; ++B) Expected.Add(PathA + PathDelim + "b" + std::to_string(B));
+        Expected.Add(PathA);
+    }
     const QString Text = Form.ScanResultMemo->toPlainText();
     EXPECT_EQ(Text.count('\n') + 1, 30 * 401);
     EXPECT_TRUE(Text == FromText(Expected.Lines));
@@ -388,35 +423,50 @@ TEST(LongList, TextsOfSeveralPiecesReachTheWindowWhole) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
     ClickScan(Form, "big", "b3-");
     ASSERT_TRUE(WaitForScanEnd(Form, 20000));
-    const TScanResults Expected = ResultsOfFolderList(ListEveryFolder("big"), "b3-");
-    ASSERT_GT(Expected.Lines.size(), 2 * TTextPieces::KPieceBytes);
-    ASSERT_FALSE(Expected.NotInLine.empty());
-    // Each folder kept out of the line shows escaped, with why, wherever its piece starts.
-    ASSERT_FALSE(Expected.Notes.empty());
-    std::string Shown;
-    std::size_t Begin = 0;
-    auto Note = Expected.Notes.begin();
-    for (std::size_t Folder = 0; Begin <= Expected.Lines.size(); ++Folder) {
-        std::size_t End = Expected.Lines.find('\n', Begin);
-        if (End == std::string::npos) End = Expected.Lines.size();
-        const std::string Path = Expected.Lines.substr(Begin, End - Begin);
-        if (Note != Expected.Notes.end() && Note->Index == Folder) {
-            ASSERT_EQ(Note->Path, Path);
-            Shown += ShownPath(Path);
-            // A blank at the path's end: the plain rule, or Windows' own.
-            Shown += Note->Fault == TEntryFault::NotUtf8 ? "  [имя не в UTF-8: в строку не вошла]"
-                     : Note->Fault == TEntryFault::BlankAtEnd
-                         ? "  [пробел в начале или в конце пути: в строку не вошла]"
-                         : "  [точка или пробел в конце пути, Windows их отбросит: в строку не "
-                           "вошла]";
-            ++Note;
-        } else {
-            Shown += Path;
+    // The folders named b3-... are filtered out; a name that is not UTF-8 shows its odd
+    // byte as \xE9, a blank at the path's end as \x20, and the escaped form doubles
+    // backslashes.
+    const auto Escaped = [](const std::string& Path) {
+        std::string Shown;
+        for (std::size_t At = 0; At < Path.size(); ++At) {
+            if (Path[At] == '\\')
+                Shown += "\\\\";
+            else if (Path[At] == '\xE9')
+                Shown += "\\xE9";
+            else if (Path[At] == ' ' && At + 1 == Path.size())
+                Shown += "\\x20";
+            else
+                Shown += Path[At];
         }
-        if (End == Expected.Lines.size()) break;
-        Shown += '\n';
-        Begin = End + 1;
+        return Shown;
+    };
+    TExpectedTexts Expected;
+    std::size_t Noted = 0;
+    for (int A = 0; A < 30; ++A) {
+        const std::string PathA = NativePath("big/a" + std::to_string(A));
+        for (int B = 0; B < 400; ++B) {
+            if (B == 3) continue;
+            std::string Name = std::string("b").append(std::to_string(B)).append("-");
+            Name.append(180, 'x');
+            const std::string Path = PathA + PathDelim;
+            if (B % 97 == 5) {
+                Expected.Add(Path + Name + "caf\xE9", Escaped(Path + Name + "caf\xE9") +
+                                                          "  [имя не в UTF-8: в строку не вошла]");
+                ++Noted;
+            } else if (B % 89 == 7) {
+                Expected.Add(Path + " " + Name + " ",
+                             Escaped(Path + " " + Name + " ") +
+                                 "  [пробел в начале или в конце пути: в строку не вошла]");
+                ++Noted;
+            } else {
+                Expected.Add(Path + Name);
+            }
+        }
+        Expected.Add(PathA);
     }
+    ASSERT_GT(Expected.Lines.size(), 2 * TTextPieces::KPieceBytes);
+    ASSERT_GT(Noted, 0u);
+    const std::string& Shown = Expected.Lines;
     EXPECT_TRUE(Form.ScanResultMemo->toPlainText() == FromText(Shown));
     EXPECT_TRUE(Form.TypeLibEdit->property("text").toString() == FromText(Expected.Line));
 }

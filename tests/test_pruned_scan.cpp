@@ -17,26 +17,22 @@
 namespace {
 
 // Hears which folders the scan reads, in order.
-class TEnteredFolders final : public TScanObserver {
+class TEnteredFolders final : public TScanCommandObserver {
   public:
     void FolderEntered(const std::string& Folder, std::size_t) override {
         Folders.push_back(Folder);
     }
     bool StopRequested() const override { return false; }
-    void FolderNotRead(const std::string& Folder, const std::string&) override {
-        NotRead.push_back(Folder);
-    }
     TStringList Folders;
-    TStringList NotRead;
 };
 
 // Hears which folders could not be read.
-class TNotRead final : public TScanObserver {
+class TNotRead final : public TScanCommandObserver {
   public:
     void FolderEntered(const std::string&, std::size_t) override {}
     bool StopRequested() const override { return false; }
-    void FolderNotRead(const std::string& Folder, const std::string&) override {
-        Folders.push_back(Folder);
+    void Heard(const TScanRecord& Record) override {
+        if (Record.Reading == TFolderReading::Partly) Folders.emplace_back(Record.Path);
     }
     TStringList Folders;
 };
@@ -122,11 +118,11 @@ TEST(PrunedScan, GivesTheResultsOfFilteringAFullScanOverRandomTrees) {
             SCOPED_TRACE("seed " + std::to_string(Seed) + ", filter [" + Filter + "], root " +
                          Tree.Root);
             TEnteredFolders FullReads;
-            const TScanResults Expected =
+            const TWholeResults Expected =
                 ResultsOfFolderList(ListEveryFolder(Tree.Root, &FullReads), Filter);
             TEnteredFolders PrunedReads;
             const int StartedBefore = Fake.Started();
-            const TScanResults Pruned = RunScanCommand(Tree.Root, Filter, &PrunedReads);
+            const TWholeResults Pruned = WholeScan(Tree.Root, Filter, &PrunedReads);
             ASSERT_EQ(Pruned.Line, Expected.Line);
             ASSERT_EQ(Pruned.Lines, Expected.Lines);
             ASSERT_EQ(Pruned.NotInLine, Expected.NotInLine);
@@ -187,12 +183,12 @@ TEST(PrunedScan, ReadsOnlyFoldersBelowWhichSomethingIsKept) {
         TFileSearchOverride Use(Fake);
         const std::string Filter = NativePath(Case.Filter);
         TEnteredFolders Reads;
-        const TScanResults Pruned = RunScanCommand(Case.Root, Filter, &Reads);
+        const TWholeResults Pruned = WholeScan(Case.Root, Filter, &Reads);
         TStringList Expected;
         for (const std::string& Folder : Case.Read) Expected.push_back(NativePath(Folder));
         EXPECT_EQ(Reads.Folders, Expected);
         EXPECT_EQ(Fake.Started(), static_cast<int>(Expected.size()));
-        const TScanResults Full = ResultsOfFolderList(ListEveryFolder(Case.Root), Filter);
+        const TWholeResults Full = ResultsOfFolderList(ListEveryFolder(Case.Root), Filter);
         EXPECT_EQ(Pruned.Line, Full.Line);
         EXPECT_EQ(Pruned.Lines, Full.Lines);
     }
@@ -216,7 +212,7 @@ TEST(PrunedScan, LinkFanOutInsideAnExcludedFolderIsNotWalked) {
     const TStringList Full = ListEveryFolder("app");
     EXPECT_GT(Full.size(), std::size_t{1} << KLevels);
     const int StartedBefore = Fake.Started();
-    const TScanResults Pruned = RunScanCommand("app", "node_modules");
+    const TWholeResults Pruned = WholeScan("app", "node_modules");
     EXPECT_EQ(Fake.Started() - StartedBefore, 2);  // app and app/src
     EXPECT_EQ(Pruned.Line, NativePath("app/src") + ";");
 }
@@ -231,7 +227,7 @@ TEST(PrunedScan, UnreadableFolderBelowAnExcludedOneIsNotReported) {
     Fake.FailStart("r/locked");
     TFileSearchOverride Use(Fake);
     TNotRead Observer;
-    RunScanCommand("r", ".svn", &Observer);
+    WholeScan("r", ".svn", &Observer);
     EXPECT_EQ(Observer.Folders, TStringList{NativePath("r/locked/")});
 }
 

@@ -38,22 +38,22 @@ class ScanOverFake : public ::testing::Test {
 };
 
 // A sink that wants the files ending in ".pas", and logs what the scan asks and tells.
-class TUnitSink final : public TPathSink {
+class TUnitSink final : public TScanSink {
   public:
-    void Add(const std::string& Path) override { Log.push_back("add " + Path); }
+    void Hear(const TScanRecord& Record) override {
+        Log.push_back(std::string(Record.Path) + (Record.Top ? " top" : "") +
+                      (Record.HoldsWantedFile ? " yes" : " no"));
+    }
     bool LooksAtFiles() const override { return true; }
     bool FileWanted(std::string_view Name) const override {
         Log.push_back("ask " + std::string(Name));
         return Name.size() > 4 && Name.substr(Name.size() - 4) == ".pas";
     }
-    void FolderRead(const std::string& Folder, bool HoldsWantedFile) override {
-        Log.push_back("read " + Folder + (HoldsWantedFile ? " yes" : " no"));
-    }
     mutable TStringList Log;
 };
 
-// The files of a folder are asked about until one is wanted, folders never; each folder
-// read is told just before its own path, and the top folder last.
+// The files of a folder are asked about until one is wanted, folders never; each folder's
+// record tells whether it holds one, and the top folder's comes last.
 TEST_F(ScanOverFake, FilesAreLookedAtUntilOneIsWanted) {
     Fake.File("src/A/a.txt");
     Fake.File("src/A/u1.pas");
@@ -62,13 +62,11 @@ TEST_F(ScanOverFake, FilesAreLookedAtUntilOneIsWanted) {
     Fake.File("src/B/b.txt");
     Fake.File("src/top.pas");
     TUnitSink Sink;
-    ScanDirectory(P("src"), KRecursive, Sink, KAnyExtension, KAnyName, KDirectoriesOnly);
+    WalkDirectory(P("src"), TWalkOptions{}, Sink);
     const std::string D(1, PathDelim);
-    EXPECT_EQ(Sink.Log,
-              (TStringList{"ask a.txt", "ask u1.pas", "read " + P("src/A/x.pas") + D + " no",
-                           "add " + P("src/A/x.pas"), "read " + P("src/A") + D + " yes",
-                           "add " + P("src/A"), "ask b.txt", "read " + P("src/B") + D + " no",
-                           "add " + P("src/B"), "ask top.pas", "read " + P("src") + D + " yes"}));
+    EXPECT_EQ(Sink.Log, (TStringList{"ask a.txt", "ask u1.pas", P("src/A/x.pas") + D + " no",
+                                     P("src/A") + D + " yes", "ask b.txt", P("src/B") + D + " no",
+                                     "ask top.pas", P("src") + D + " top yes"}));
     // Looking at files changes nothing of what is listed.
     EXPECT_EQ(ScanFolders("src"), (TStringList{P("src/A/x.pas"), P("src/A"), P("src/B")}));
 }
@@ -160,13 +158,12 @@ TEST_F(ScanOverFake, LinkToASiblingIsFollowed) {
 }
 
 // Every link's identity comes from the folder it opened and every ancestor's from its
-// open enumeration: with no identity to be had by path (as while folders are renamed),
-// links back up are still recognised.
+// open enumeration (the layer looks no identity up by path, which a rename would fool):
+// links back up are recognised.
 TEST_F(ScanOverFake, LinksBackUpAreRecognisedWithoutLookingUpPaths) {
     Fake.Folder("r/a/deep");
     Fake.Link("r/a/back", "r");
     Fake.Link("r/a/self", "r/a");
-    Fake.FailPathIdentity();
     EXPECT_EQ(ScanFolders("r"),
               (TStringList{P("r/a/deep"), P("r/a/back"), P("r/a/self"), P("r/a")}));
 }
@@ -244,13 +241,9 @@ class TRenameDuringScan final : public TScanObserver {
             Renamed = std::rename(FFrom.c_str(), FTo.c_str()) == 0;
     }
     bool StopRequested() const override { return Entered > 100; }
-    void FolderNotRead(const std::string& Folder, const std::string&) override {
-        NotRead.push_back(Folder);
-    }
 
     int Entered = 0;
     bool Renamed = false;
-    TStringList NotRead;
 
   private:
     std::string FFrom, FTo;
@@ -275,8 +268,7 @@ TEST(ScanDirectory, RenamingTheTreeDuringTheScanLosesNothing) {
 }
 
 // Renames the folder From when the scan enters a folder whose path ends with Deepest,
-// puts another folder under the old name holding a folder named "impostor", and then
-// hears what could not be read.
+// and puts another folder under the old name holding a folder named "impostor".
 class TRenameDeepDown final : public TScanObserver {
   public:
     TRenameDeepDown(std::string From, std::string To, std::string Deepest)
@@ -291,15 +283,9 @@ class TRenameDeepDown final : public TScanObserver {
                   ::mkdir((FFrom + "/impostor").c_str(), 0755) == 0;
     }
     bool StopRequested() const override { return false; }
-    void FolderNotRead(const std::string& Folder, const std::string& Reason) override {
-        NotRead.push_back(Folder);
-        Reasons.push_back(Reason);
-    }
 
     bool Renamed = false;
     int EnteredAfter = 0;
-    TStringList NotRead;
-    TStringList Reasons;
 
   private:
     std::string FFrom, FTo, FDeepest;
@@ -352,15 +338,15 @@ TEST(ScanDirectory, RenamingAClosedFolderDeepDownLosesOnlyWhatIsToldOf) {
     std::string Deepest;
     for (std::size_t I = 0; I < Levels; ++I) Deepest += "/" + Chain;
     TRenameDeepDown Observer(Tree.Path(Chain), Tree.Path("moved"), Deepest + "/");
-    TStringList List;
+    TNotReadHeard Sink;
     {
         TOpenFileLimit Limit(40);
         ASSERT_TRUE(Limit.Set());
-        ScanDirectory(Tree.Root(), KRecursive, &List, KAnyExtension, KAnyName, KDirectoriesOnly,
-                      &Observer);
+        WalkDirectory(Tree.Root(), TWalkOptions{}, Sink, &Observer);
     }
+    const TStringList& List = Sink.Listed;
     ASSERT_TRUE(Observer.Renamed);
-    if (Observer.NotRead.empty() && Observer.EnteredAfter == 0)
+    if (Sink.NotRead.empty() && Observer.EnteredAfter == 0)
         GTEST_SKIP() << "this file system delivered every folder beside the chain before it";
     for (const std::string& Path : List) EXPECT_EQ(Path.find("impostor"), std::string::npos);
     TStringList Missing;
@@ -369,11 +355,11 @@ TEST(ScanDirectory, RenamingAClosedFolderDeepDownLosesOnlyWhatIsToldOf) {
     std::set_difference(Before.begin(), Before.end(), Sorted.begin(), Sorted.end(),
                         std::back_inserter(Missing));
     TStringList Told;
-    for (const std::string& Folder : Observer.NotRead) Told.push_back(Folder + "inner");
+    for (const std::string& Folder : Sink.NotRead) Told.push_back(Folder + "inner");
     std::sort(Told.begin(), Told.end());
     EXPECT_FALSE(Told.empty());
     EXPECT_EQ(Missing, Told);
-    for (const std::string& Reason : Observer.Reasons)
+    for (const std::string& Reason : Sink.Reasons)
         EXPECT_EQ(Reason, std::generic_category().message(ESTALE));
     RemoveBelow(Tree.Root());
 }
@@ -403,12 +389,8 @@ class TStopAfter final : public TScanObserver {
         ListedSoFar.push_back(Listed);
     }
     bool StopRequested() const override { return Entered.size() >= FLimit; }
-    void FolderNotRead(const std::string& Folder, const std::string&) override {
-        NotRead.push_back(Folder);
-    }
 
     TStringList Entered;
-    TStringList NotRead;
     std::vector<std::size_t> ListedSoFar;
 
   private:
@@ -430,9 +412,11 @@ TEST_F(ScanOverFake, ObserverIsToldOfEveryFolderRead) {
 }
 
 // Keeps what a scan hands on.
-class TCollectingSink final : public TPathSink {
+class TCollectingSink final : public TScanSink {
   public:
-    void Add(const std::string& Path) override { Paths.push_back(Path); }
+    void Hear(const TScanRecord& Record) override {
+        if (Record.Listed) Paths.emplace_back(Record.ListedPath());
+    }
     TStringList Paths;
 };
 
@@ -458,8 +442,7 @@ TEST_F(ScanOverFake, SinkIsHandedWhatAListWouldHold) {
                       &ToList);
         TStopAfter ToSink(Case.StopAfter);
         TCollectingSink Sink;
-        ScanDirectory(P("src"), KRecursive, Sink, KAnyExtension, KAnyName, KDirectoriesOnly,
-                      &ToSink);
+        WalkDirectory(P("src"), TWalkOptions{}, Sink, &ToSink);
         EXPECT_EQ(Sink.Paths, Case.Expected);
         EXPECT_EQ(Sink.Paths, List);
         EXPECT_EQ(ToSink.Entered, ToList.Entered);
@@ -467,14 +450,89 @@ TEST_F(ScanOverFake, SinkIsHandedWhatAListWouldHold) {
         EXPECT_EQ(Fake.OpenEnumerations(), 0);
     }
     TCollectingSink Nothing;
-    ScanDirectory(P("missing"), KRecursive, Nothing, KAnyExtension, KAnyName, KDirectoriesOnly);
+    WalkDirectory(P("missing"), TWalkOptions{}, Nothing);
     EXPECT_TRUE(Nothing.Paths.empty());
 }
 
-// Every folder that cannot be opened, or whose reading fails part-way, is told to the
-// observer with the layer's words for the reason, the typed folder included; reaching
-// the end of a folder's entries is no failure. The listing is what it is without an
-// observer.
+// Logs every record a walk hands on, and wants nothing below the folders named p.
+class TRecordLog final : public TScanSink {
+  public:
+    void Hear(const TScanRecord& Record) override {
+        static const char* const KReadings[] = {"not entered", "whole", "partly"};
+        std::string Line(Record.Path);
+        Line += Record.Top ? " top" : Record.Listed ? " listed" : " unlisted";
+        Line += Record.Folder ? " folder " : " file ";
+        Line += KReadings[static_cast<int>(Record.Reading)];
+        if (!Record.Reason.empty()) Line += " (" + std::string(Record.Reason) + ")";
+        Log.push_back(Line);
+    }
+    bool WantsPathsBelow(const std::string& Folder) const override {
+        return Folder.size() < 2 || Folder.compare(Folder.size() - 2, 1, "p") != 0;
+    }
+    TStringList Log;
+};
+
+// One stream: each entry listed and each folder gone into is heard once, in post-order,
+// with how far it was read and why not, whether it is listed, and the top folder last,
+// unlisted. A folder below which nothing is wanted is heard, not entered.
+TEST(ScanDirectoryFaults, EveryFolderIsHeardOnceWithHowFarItWasRead) {
+    TFakeFileSearch Fake;
+    Fake.Folder("r/a/locked/inner");
+    Fake.Folder("r/a/open");
+    Fake.Folder("r/p/below");
+    Fake.File("r/unit.x");
+    Fake.Folder("r/b.x/inner");
+    Fake.FailStart("r/a/locked");
+    Fake.FailFetch("r/b.x", 3);
+    TFileSearchOverride Use(Fake);
+    const std::string D(1, PathDelim);
+    struct TCase {
+        const char* Title;
+        TWalkOptions Options;
+        TStringList Heard;
+    };
+    const TCase Cases[] = {
+        {"FoldersOnly",
+         {},
+         {P("r/a/locked") + D + " listed folder partly (fake error 3)",
+          P("r/a/open") + D + " listed folder whole", P("r/a") + D + " listed folder whole",
+          P("r/p") + D + " listed folder not entered",
+          P("r/b.x/inner") + D + " listed folder whole",
+          P("r/b.x") + D + " listed folder partly (fake error 5)",
+          P("r") + D + " top folder whole"}},
+        {"OnlyTheExtensionListed",
+         {.Entries = TWalkEntries::Every, .Extension = ".x"},
+         {P("r/a/locked") + D + " unlisted folder partly (fake error 3)",
+          P("r/a/open") + D + " unlisted folder whole", P("r/a") + D + " unlisted folder whole",
+          P("r/unit.x") + " listed file not entered",
+          P("r/b.x/inner") + D + " unlisted folder whole",
+          P("r/b.x") + D + " listed folder partly (fake error 5)",
+          P("r") + D + " top folder whole"}},
+        {"TopLevelOnly",
+         {.Depth = TWalkDepth::TopLevelOnly, .Entries = TWalkEntries::Every},
+         {P("r/a") + D + " listed folder not entered", P("r/p") + D + " listed folder not entered",
+          P("r/unit.x") + " listed file not entered", P("r/b.x") + D + " listed folder not entered",
+          P("r") + D + " top folder whole"}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Title);
+        TRecordLog Sink;
+        WalkDirectory("r", Case.Options, Sink);
+        EXPECT_EQ(Sink.Log, Case.Heard);
+    }
+    // The top folder's records too: one that cannot be opened, one below which nothing is
+    // wanted.
+    Fake.FailStart("r");
+    TRecordLog Sink;
+    WalkDirectory("r", TWalkOptions{}, Sink);
+    WalkDirectory("p", TWalkOptions{}, Sink);
+    EXPECT_EQ(Sink.Log, (TStringList{P("r") + D + " top folder partly (fake error 3)"}));
+}
+
+// Every folder that cannot be opened, or whose reading fails part-way, is heard as read
+// only partly with the layer's words for the reason, the typed folder included; reaching
+// the end of a folder's entries is no failure. What is listed is what ScanDirectory
+// appends.
 TEST(ScanDirectoryFaults, ObserverHearsOfEveryFolderThatCouldNotBeRead) {
     struct TCase {
         const char* Title;
@@ -508,12 +566,10 @@ TEST(ScanDirectoryFaults, ObserverHearsOfEveryFolderThatCouldNotBeRead) {
         Fake.Folder("r/b/inner");
         Case.Break(Fake);
         TFileSearchOverride Use(Fake);
-        TNotReadHeard Observer;
-        TStringList Heard;
-        ScanDirectory("r", KRecursive, &Heard, KAnyExtension, KAnyName, KDirectoriesOnly,
-                      &Observer);
-        EXPECT_EQ(Observer.Heard, Case.Heard);
-        EXPECT_EQ(Heard, ScanFolders("r"));
+        TNotReadHeard Sink;
+        WalkDirectory("r", TWalkOptions{}, Sink);
+        EXPECT_EQ(Sink.Heard(), Case.Heard);
+        EXPECT_EQ(Sink.Listed, ScanFolders("r"));
     }
 }
 

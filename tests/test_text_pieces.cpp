@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FakeFileSearch.h"
+#include "FolderRecords.h"
 #include "FullScanResults.h"
 #include "ScanCommand.h"
 #include "TextPieces.h"
@@ -28,22 +29,18 @@ TStringList Numbered(std::size_t Count, std::size_t Bytes) {
 struct TPiecesCase {
     const char* Title;
     TStringList Entries;
-    bool DropLast;
     std::size_t MinPieces;
 };
 
 TEST(TextPieces, GiveBackWhatWentInAsPiecesOfWholeEntries) {
     const std::string Long(TTextPieces::KPieceBytes + 10, 'L');
     const TPiecesCase Cases[] = {
-        {"Nothing", {}, false, 0},
-        {"NothingDropLast", {}, true, 0},
-        {"OneEntry", {"/p/a"}, false, 1},
-        {"OneEntryDropLast", {"/p/a"}, true, 1},
-        {"OnlyAnEmptyEntryDropLast", {""}, true, 0},
-        {"EmptyEntries", {"", "", "x"}, false, 1},
-        {"SeveralPieces", Numbered(3000, 1000), true, 3},
-        {"EntryLongerThanAPiece", {"a", Long, "b"}, false, 3},
-        {"EntryLongerThanAPieceLast", {"a", Long}, true, 2},
+        {"Nothing", {}, 0},
+        {"OneEntry", {"/p/a"}, 1},
+        {"EmptyEntries", {"", "", "x"}, 1},
+        {"SeveralPieces", Numbered(3000, 1000), 3},
+        {"EntryLongerThanAPiece", {"a", Long, "b"}, 3},
+        {"EntryLongerThanAPieceLast", {"a", Long}, 2},
     };
     for (const TPiecesCase& Case : Cases) {
         SCOPED_TRACE(Case.Title);
@@ -52,10 +49,6 @@ TEST(TextPieces, GiveBackWhatWentInAsPiecesOfWholeEntries) {
         for (const std::string& Entry : Case.Entries) {
             Text.Append(Entry, '\n');
             Expected += Entry + '\n';
-        }
-        if (Case.DropLast) {
-            Text.DropLastByte();
-            if (!Expected.empty()) Expected.pop_back();
         }
         EXPECT_EQ(Text.Size(), Expected.size());
         EXPECT_EQ(Text.Entries(), Case.Entries.size());
@@ -69,11 +62,8 @@ TEST(TextPieces, GiveBackWhatWentInAsPiecesOfWholeEntries) {
             const std::string Piece = Text.TakeFront();
             ++Pieces;
             ASSERT_FALSE(Piece.empty());
-            // Whole entries: every piece ends with an entry's end, but the text's last
-            // piece when that end was dropped.
-            if (!Text.Empty() || !Case.DropLast) {
-                EXPECT_EQ(Piece.back(), '\n');
-            }
+            // Whole entries: every piece ends with an entry's end.
+            EXPECT_EQ(Piece.back(), '\n');
             // Only an entry that does not fit makes a piece longer than the usual.
             if (Piece.size() > TTextPieces::KPieceBytes) {
                 EXPECT_LE(std::count(Piece.begin(), Piece.end(), '\n'), 1);
@@ -113,6 +103,57 @@ std::string Joined(TTextPieces& Text) {
     return Whole;
 }
 
+// Records come back as they went in, in order, a piece at a time and whole alike: paths
+// of every length (a length takes one, two or three bytes), faults, reasons, and bytes
+// of any value.
+TEST(FolderRecords, GiveBackWhatWentIn) {
+    const std::string Long(TTextPieces::KPieceBytes + 10, 'L');
+    const TFolderRecord Kinds[] = {
+        {"/p/a", TEntryFault::None, false, {}, true},
+        {std::string_view("/p/\0\n\xFF;", 8), TEntryFault::Semicolon, false, {}, false},
+        {"/p/locked", TEntryFault::None, true, "Permission denied", false},
+        {"/p/both$(", TEntryFault::Variable, true, "", false},
+    };
+    std::vector<std::string> Paths;
+    for (std::size_t I = 0; I < 3000; ++I) Paths.push_back("/p/" + std::string(I % 300, 'n'));
+    Paths.push_back(std::string(20000, 'm'));
+    Paths.push_back(Long);
+    TFolderRecords Records;
+    std::vector<TFolderRecord> Expected;
+    for (std::size_t I = 0; I < Paths.size(); ++I) {
+        TFolderRecord Record = Kinds[I % 4];
+        if (I % 5 == 0 || I >= 3000) Record.Path = Paths[I];
+        Records.Append(Record);
+        Expected.push_back(Record);
+    }
+    EXPECT_EQ(Records.Size(), Expected.size());
+    const auto Same = [](const TFolderRecord& A, const TFolderRecord& B) {
+        return A.Path == B.Path && A.Fault == B.Fault && A.NotRead == B.NotRead &&
+               A.Reason == B.Reason && A.InLine == B.InLine;
+    };
+    std::size_t Seen = 0;
+    Records.ForEach([&](const TFolderRecord& Record) {
+        ASSERT_LT(Seen, Expected.size());
+        EXPECT_TRUE(Same(Record, Expected[Seen])) << Seen;
+        ++Seen;
+    });
+    EXPECT_EQ(Seen, Expected.size());
+    Seen = 0;
+    std::size_t Pieces = 0;
+    while (!Records.Empty()) {
+        const std::string Piece = Records.TakeFront();
+        ++Pieces;
+        TFolderRecords::ForEachRecord(Piece, [&](const TFolderRecord& Record) {
+            ASSERT_LT(Seen, Expected.size());
+            EXPECT_TRUE(Same(Record, Expected[Seen])) << Seen;
+            ++Seen;
+        });
+    }
+    EXPECT_EQ(Seen, Expected.size());
+    EXPECT_GE(Pieces, 2u);
+    EXPECT_TRUE(Kinds[1].Noted() && Kinds[2].Noted() && !Kinds[0].Noted());
+}
+
 // The results built as the scan hands each folder on equal, byte for byte, the results
 // built from the whole list of the same scan: taken whole, and taken a piece at a time.
 TEST(ScanResultsAsFound, EqualTheResultsOfTheWholeList) {
@@ -133,22 +174,37 @@ TEST(ScanResultsAsFound, EqualTheResultsOfTheWholeList) {
         for (const std::string& Folder : Case.Folders) Fake.Folder(Folder);
         TFileSearchOverride Use(Fake);
 
-        const TScanResults Whole = ResultsOfFolderList(ListEveryFolder("r"), Case.Filter);
-        const TScanResults AsFound = RunScanCommand("r", Case.Filter);
+        const TWholeResults Whole = ResultsOfFolderList(ListEveryFolder("r"), Case.Filter);
+        const TWholeResults AsFound = WholeScan("r", Case.Filter);
         EXPECT_EQ(AsFound.Line, Whole.Line);
         EXPECT_EQ(AsFound.Lines, Whole.Lines);
         EXPECT_EQ(AsFound.NotInLine, Whole.NotInLine);
 
-        TScanTexts Pieces = RunScanCommandInPieces("r", Case.Filter);
+        TScanOptions Options;
+        Options.Filter = Case.Filter;
+        TScanResults Pieces = RunScanCommand("r", Options);
         if (Case.Folders.size() > 1000) {
-            ASSERT_GT(Pieces.Lines.Size(), 2 * TTextPieces::KPieceBytes);
+            ASSERT_GT(Pieces.Line.Size(), 2 * TTextPieces::KPieceBytes);
         }
         const auto Breaks = std::count(Whole.Lines.begin(), Whole.Lines.end(), '\n');
-        EXPECT_EQ(Pieces.Lines.Entries(),
+        EXPECT_EQ(Pieces.Folders.Size(),
                   Whole.Lines.empty() ? 0u : static_cast<std::size_t>(Breaks) + 1);
         EXPECT_EQ(Joined(Pieces.Line), Whole.Line);
-        EXPECT_EQ(Joined(Pieces.Lines), Whole.Lines);
-        EXPECT_EQ(Pieces.NotInLine, Whole.NotInLine);
+        // The records a piece at a time, each piece of whole records.
+        std::string Lines;
+        std::size_t Taken = 0;
+        while (!Pieces.Folders.Empty()) {
+            const std::string Piece = Pieces.Folders.TakeFront();
+            ++Taken;
+            TFolderRecords::ForEachRecord(Piece, [&](const TFolderRecord& Folder) {
+                if (!Lines.empty()) Lines += '\n';
+                Lines += Folder.Path;
+            });
+        }
+        EXPECT_EQ(Lines, Whole.Lines);
+        if (Case.Folders.size() > 1000) {
+            EXPECT_GT(Taken, 2u);
+        }
     }
 }
 

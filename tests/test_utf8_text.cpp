@@ -70,7 +70,7 @@ TEST(Utf8Names, TwoNamesDifferingInOneBadByteLookDifferent) {
 
 TEST(ResultsOfFolderList, KeepsNamesThatAreNotUtf8OutOfTheLineOnly) {
     const TStringList Folders{"/t/caf\xE9/sub", "/t/caf\xE9", "/t/caf\xC3\xA9", "/t/old\xE8"};
-    const TScanResults Results = ResultsOfFolderList(Folders, "old");
+    const TWholeResults Results = ResultsOfFolderList(Folders, "old");
     EXPECT_EQ(Results.Line, "/t/caf\xC3\xA9;");
     // The list keeps every folder that passes the filter, bytes as they are.
     EXPECT_EQ(Results.Lines, "/t/caf\xE9/sub\n/t/caf\xE9\n/t/caf\xC3\xA9");

@@ -107,7 +107,7 @@ TEST(WideNames, UnpairedSurrogatesAreShownApartAndKeptOutOfTheLine) {
     for (std::size_t I = 0; I < std::size(Shown); ++I)
         for (std::size_t J = I + 1; J < std::size(Shown); ++J) EXPECT_NE(Shown[I], Shown[J]);
 
-    const TScanResults Results = ResultsOfFolderList({High, Replaced}, "");
+    const TWholeResults Results = ResultsOfFolderList({High, Replaced}, "");
     EXPECT_EQ(Results.Line, Replaced + ";");
     EXPECT_EQ(Results.NotInLine, (TStringList{High}));
 }

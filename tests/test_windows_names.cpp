@@ -17,6 +17,7 @@
 #include "ScanCommand.h"
 #include "ScanHelpers.h"
 #include "TempTree.h"
+#include "WholeResults.h"
 #include "WideText.h"
 #include "Win32Fakes.h"
 
@@ -38,9 +39,9 @@ bool StartsWith(const std::wstring& Text, const std::wstring& Start) {
 }
 
 // The results of the Scan command on Folder through Layer.
-TScanResults ScanThrough(TFileSearch& Layer, const std::string& Folder) {
+TWholeResults ScanThrough(TFileSearch& Layer, const std::string& Folder) {
     const TFileSearchOverride Using(Layer);
-    return RunScanCommand(Folder, "");
+    return WholeScan(Folder, "");
 }
 
 // --- The form handed to the system -------------------------------------------------
@@ -132,9 +133,9 @@ TEST(WindowsNames, ADriveAloneIsItsCurrentFolder) {
     const std::string Drive = Tree.Root().substr(0, 2);
     ASSERT_EQ(Drive[1], ':');
     EXPECT_TRUE(DirectoryExists(Drive));
-    EXPECT_EQ(RunScanCommand(Drive, "").Lines, Drive + "src\\lib\n" + Drive + "src");
+    EXPECT_EQ(WholeScan(Drive, "").Lines, Drive + "src\\lib\n" + Drive + "src");
     EXPECT_TRUE(DirectoryExists(Drive + "src"));
-    EXPECT_EQ(RunScanCommand(Drive + "src", "").Lines, Drive + "src\\lib");
+    EXPECT_EQ(WholeScan(Drive + "src", "").Lines, Drive + "src\\lib");
     EXPECT_FALSE(DirectoryExists(Drive + "missing"));
     ::SetCurrentDirectoryW(Previous);
 }
@@ -152,7 +153,7 @@ TEST(WindowsNames, EveryFolderIsOpenedByItsOwnName) {
           std::wstring(L"b"), Surrogate, Surrogate + L"\\in-s", std::wstring(L"...")})
         System.Folder(Rel);
     const auto Layer = MakeWin32FileSearch(System);
-    const TScanResults Results = ScanThrough(*Layer, "C:\\fake");
+    const TWholeResults Results = ScanThrough(*Layer, "C:\\fake");
 
     const std::string S = WideToText(Surrogate);
     EXPECT_EQ(Results.Lines,
@@ -183,7 +184,7 @@ TEST(WindowsNames, AFolderTypedInTheSystemFormIsTakenAsItIs) {
     for (const std::string& Typed :
          {std::string("\\\\?\\C:\\fake\\a."), std::string("\\\\?\\C:\\fake\\a.\\")}) {
         EXPECT_TRUE(DirectoryExists(Typed)) << Typed;
-        EXPECT_EQ(RunScanCommand(Typed, "").Line, "\\\\?\\C:\\fake\\a.\\in-a-dot;") << Typed;
+        EXPECT_EQ(WholeScan(Typed, "").Line, "\\\\?\\C:\\fake\\a.\\in-a-dot;") << Typed;
     }
 }
 
@@ -218,11 +219,13 @@ TEST(WindowsNames, EveryPathLookedUpIsInTheSystemForm) {
     EXPECT_TRUE(Layer->DirectoryExists("C:\\fake"));
     EXPECT_TRUE(Layer->DirectoryExists("\\\\?\\C:\\fake\\a."));
     EXPECT_FALSE(Layer->DirectoryExists("C:\\fake\\a."));  // as typed: names "a"
+    TSearchRec Rec;
+    ASSERT_EQ(Layer->FindFirst("C:/fake/*.*", faAnyFile, Rec), 0);
     TFileId Id;
-    EXPECT_TRUE(Layer->FolderId("C:/fake", Id));
+    EXPECT_TRUE(Layer->FolderIdOf(Rec, Id));
     EXPECT_EQ(System.Record.Paths,
               (std::vector<std::wstring>{L"\\\\?\\C:\\fake", L"\\\\?\\C:\\fake\\a.",
-                                         L"\\\\?\\C:\\fake\\a", L"\\\\?\\C:\\fake"}));
+                                         L"\\\\?\\C:\\fake\\a", L"\\\\?\\C:\\fake\\"}));
 }
 
 // --- The faster find call -------------------------------------------------------------
@@ -314,9 +317,9 @@ TEST(WindowsNames, TypedFolderWithTrailingDotsOrSpaces) {
     const std::string B = Tree.Path("b");
     for (const std::string& Typed : {B + " ", B + ".", B + ". .", B + "  "}) {
         EXPECT_TRUE(DirectoryExists(Typed)) << Typed;
-        EXPECT_EQ(RunScanCommand(Typed, "").Line, B + "\\in-b;") << Typed;
+        EXPECT_EQ(WholeScan(Typed, "").Line, B + "\\in-b;") << Typed;
     }
-    EXPECT_EQ(RunScanCommand(B + " \\", "").Line, B + " \\in-b-space;");
+    EXPECT_EQ(WholeScan(B + " \\", "").Line, B + " \\in-b-space;");
     // "c " exists, "c" does not: the typed "c " names "c", no folder.
     EXPECT_FALSE(DirectoryExists(Tree.Path("c ")));
     EXPECT_TRUE(DirectoryExists(Tree.Path("c ") + "\\"));

@@ -9,6 +9,7 @@
 
 #include "ScanCommand.h"
 #include "ScanHelpers.h"
+#include "WholeResults.h"
 #include "TempTree.h"
 #include "WideText.h"
 
@@ -121,7 +122,7 @@ TEST_P(TypedFolder, LineKeepsTheTypedFormAndBackslashesBelowIt) {
     Tree.Folder("src/lib/sub");
     const std::string Src = Tree.Path("src");
     ASSERT_EQ(Src.substr(1, 2), ":\\") << "a drive path: " << Src;
-    const TScanResults Results = RunScanCommand(GetParam().Typed(Src), "");
+    const TWholeResults Results = WholeScan(GetParam().Typed(Src), "");
     const std::string Folder = GetParam().Listed(Src);
     EXPECT_EQ(Results.Line, Folder + "lib\\sub;" + Folder + "lib;");
     EXPECT_EQ(Results.Lines, Folder + "lib\\sub\n" + Folder + "lib");

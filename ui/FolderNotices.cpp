@@ -34,20 +34,20 @@ const char* FaultReason(TEntryFault Fault) {
 
 }  // namespace
 
-std::string FolderNotice(const TFolderNote& Note) {
+std::string FolderNotice(const TFolderRecord& Folder) {
     std::string Notice;
-    if (Note.Fault != TEntryFault::None) {
+    if (Folder.Fault != TEntryFault::None) {
         Notice += "  [";
-        Notice += FaultReason(Note.Fault);
+        Notice += FaultReason(Folder.Fault);
         Notice += ": в строку не вошла]";
     }
-    if (Note.NotRead) {
+    if (Folder.NotRead) {
         // The reason comes from the system: kept on the folder's one line whatever it holds.
         Notice += "  [не удалось прочитать: ";
-        Notice += ShownPath(Note.Reason);
+        Notice += ShownPath(Folder.Reason);
         Notice += "]";
         // Kept out for its files being unknown, when only folders holding files are wanted.
-        if (!Note.InLine && Note.Fault == TEntryFault::None)
+        if (!Folder.InLine && Folder.Fault == TEntryFault::None)
             Notice += "  [файлы неизвестны: в строку не вошла]";
     }
     return Notice;

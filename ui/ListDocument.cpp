@@ -11,57 +11,36 @@
 
 namespace {
 
-// Piece with every folder that has notes shown as they say. Folder is the number of the
-// piece's first folder; Note is the first note not used yet. Both move past the piece.
-// A noted folder is skipped by its path's length, not up to the next line break: a path
-// may hold line breaks of its own, which only its shown form escapes.
-std::string WithNotes(const std::string& Piece, std::size_t& Folder,
-                      std::vector<TFolderNote>::const_iterator& Note,
-                      std::vector<TFolderNote>::const_iterator End) {
-    std::string Shown;
-    Shown.reserve(Piece.size() + 256);
-    std::size_t Begin = 0;
-    while (Begin < Piece.size()) {
-        if (Note != End && Note->Index == Folder) {
-            Shown += ShownPath(Note->Path);
-            Begin += Note->Path.size();
-            for (; Note != End && Note->Index == Folder; ++Note) Shown += FolderNotice(*Note);
-        } else {
-            std::size_t Stop = Piece.find('\n', Begin);
-            if (Stop == std::string::npos) Stop = Piece.size();
-            Shown.append(Piece, Begin, Stop - Begin);
-            Begin = Stop;
-        }
-        if (Begin < Piece.size()) {
-            Shown += '\n';
-            ++Begin;
-        }
-        ++Folder;
-    }
-    return Shown;
+// The lines of the records of Piece, each ended by a line break.
+std::string Shown(const std::string& Piece) {
+    std::string Lines;
+    Lines.reserve(Piece.size() + 256);
+    TFolderRecords::ForEachRecord(Piece, [&](const TFolderRecord& Folder) {
+        if (Folder.Noted())
+            Lines.append(ShownPath(Folder.Path)).append(FolderNotice(Folder));
+        else
+            Lines.append(Folder.Path);
+        Lines.push_back('\n');
+    });
+    return Lines;
 }
 
 }  // namespace
 
-std::unique_ptr<QTextDocument> BuildListDocument(TTextPieces Lines,
-                                                 const std::vector<TFolderNote>& Notes,
+std::unique_ptr<QTextDocument> BuildListDocument(TFolderRecords Folders,
                                                  const std::function<bool()>& Stop) {
     auto Document = std::make_unique<QTextDocument>();
     Document->setUndoRedoEnabled(false);
-    const std::size_t PerBlock = Lines.Entries() > KOneLinePerBlockUpTo ? KLinesPerBlock : 1;
+    const std::size_t PerBlock = Folders.Size() > KOneLinePerBlockUpTo ? KLinesPerBlock : 1;
     QTextCursor Cursor(Document.get());
-    std::size_t Line = 0;    // line breaks met so far
-    std::size_t Folder = 0;  // the number of the next piece's first folder
-    auto Note = Notes.begin();
-    // A piece at a time, so that a stop is heard within a piece; pieces hold whole lines,
-    // so no name is cut.
-    while (!Lines.Empty()) {
+    std::size_t Line = 0;  // line breaks met so far
+    // A piece at a time, so that a stop is heard within a piece; pieces hold whole
+    // records, so no name is cut.
+    while (!Folders.Empty()) {
         if (Stop && Stop()) return nullptr;
-        std::string Piece = Lines.TakeFront();
-        // Once the notes are used up, the pieces go as they are.
-        if (Note != Notes.end() && Note->Index != TFolderNote::KNotListed)
-            Piece = WithNotes(Piece, Folder, Note, Notes.end());
-        QString Slice = FromText(Piece);
+        std::string Lines = Shown(Folders.TakeFront());
+        if (Folders.Empty()) Lines.pop_back();  // no empty line after the last folder
+        QString Slice = FromText(Lines);
         for (QChar& Char : Slice)
             if (Char == u'\n' && ++Line % PerBlock != 0) Char = QChar::LineSeparator;
         Cursor.insertText(Slice);

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <algorithm>
 
 #include "ListDocument.h"
 #include "ScanCommand.h"
@@ -42,13 +41,6 @@ void TScanJob::FolderEntered(const std::string& Folder, std::size_t Listed) {
     FCurrentFolder = Folder;
 }
 
-void TScanJob::FolderNotRead(const std::string& Folder, const std::string& Reason) {
-    // Only the scan's thread writes here, and the window reads once the scan is over.
-    if (FOutcome.NotRead++ != 0) return;
-    FOutcome.FirstNotRead = Folder;
-    FOutcome.FirstReason = Reason;
-}
-
 void TScanJob::Run() {
     try {
         Build();
@@ -62,20 +54,23 @@ void TScanJob::Run() {
 
 void TScanJob::Build() {
     // The results are built as the folders are found; no list of them is held.
-    TScanTexts Results = RunScanCommandInPieces(FFolder, FOptions, this);
+    TScanResults Results = RunScanCommand(FFolder, FOptions, this);
     // A stopped scan shows nothing: building its results would only delay the stop.
     if (StopRequested()) return;
-    // Each text goes a piece at a time as its next form is built: with a million folders
-    // every one of them is tens of megabytes.
-    FOutcome.Folders = Results.Lines.Entries();
+    FOutcome.Folders = Results.Folders.Size();
     FOutcome.LineLength = Results.LineLength;
     FOutcome.BuildLineLength = Results.BuildLineLength;
-    FOutcome.NotReadListed = static_cast<std::size_t>(
-        std::count_if(Results.Notes.begin(), Results.Notes.end(), [](const TFolderNote& Note) {
-            return Note.NotRead && Note.Index != TFolderNote::KNotListed;
-        }));
-    FOutcome.Lines = BuildListDocument(std::move(Results.Lines), Results.Notes,
-                                       [this] { return StopRequested(); });
+    Results.Folders.ForEach([this](const TFolderRecord& Folder) {
+        if (!Folder.NotRead) return;
+        if (FOutcome.NotRead++ == 0) FOutcome.FirstReason = Folder.Reason;
+        ++FOutcome.NotReadListed;
+    });
+    if (Results.TypedFolderNotRead && FOutcome.NotRead++ == 0)
+        FOutcome.FirstReason = *Results.TypedFolderNotRead;
+    // Each text goes a piece at a time as its next form is built: with a million folders
+    // every one of them is tens of megabytes.
+    FOutcome.Lines =
+        BuildListDocument(std::move(Results.Folders), [this] { return StopRequested(); });
     if (!FOutcome.Lines) return;
     FOutcome.Line = FromText(std::move(Results.Line));
     // The window's thread takes the document over.

@@ -18,7 +18,7 @@
 // the scan, the filter and both results, the list's text document included, are built
 // there. The window polls its progress, may stop it, and takes the outcome once Finished
 // has been called. Destroying the job stops the scan and waits for its thread.
-class TScanJob final : private TScanObserver {
+class TScanJob final : private TScanCommandObserver {
   public:
     struct TProgress {
         std::size_t Listed = 0;  // folders found so far
@@ -34,9 +34,8 @@ class TScanJob final : private TScanObserver {
         std::size_t LineLength = 0;            // the line in UTF-16 code units
         std::size_t BuildLineLength = 0;       // the same as the build sees it
         std::size_t NotRead = 0;               // folders that could not be read (to the end)
-        std::string FirstNotRead;              // the first of them, and the system's reason
-        std::string FirstReason;
-        std::size_t NotReadListed = 0;  // of them, those with a line in the list
+        std::string FirstReason;               // the system's reason for the first of them
+        std::size_t NotReadListed = 0;         // of them, those with a line in the list
     };
 
     // Starts at once. Finished is called once, on the job's thread, as its last act.
@@ -57,7 +56,6 @@ class TScanJob final : private TScanObserver {
     void Build();
     void FolderEntered(const std::string& Folder, std::size_t Listed) override;
     bool StopRequested() const override { return FStop.load(std::memory_order_relaxed); }
-    void FolderNotRead(const std::string& Folder, const std::string& Reason) override;
 
     const std::string FFolder;
     const TScanOptions FOptions;
