@@ -38,6 +38,7 @@ std::optional<TFormFault> FormFault(TLineForm Form, std::string_view Entry) {
     if (Form == TLineForm::Dcc && Entry.find('"') != std::string_view::npos)
         return TFormFault::Quote;
     if (Form == TLineForm::Fpc) {
+        if (Entry.find('"') != std::string_view::npos) return TFormFault::LinkerQuote;
         if (HoldsIgnoringCase(Entry, "$FPC")) return TFormFault::FpcMacro;
         if (Entry.find('*') != std::string_view::npos) return TFormFault::Wildcard;
     }

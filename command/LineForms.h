@@ -28,9 +28,10 @@ bool LineFormByName(std::string_view Name, TLineForm& Form);
 
 // Why a form cannot hold an entry the line holds.
 enum class TFormFault {
-    Quote,     // dcc: a double quote would end the quoted folder
-    FpcMacro,  // fpc: "$FPC..." starts one of the compiler's macros, which it expands
-    Wildcard,  // fpc: '*' stands for every folder there
+    Quote,        // dcc: a double quote would end the quoted folder
+    LinkerQuote,  // fpc: the compiler's linker script quotes the folder, and fails on one
+    FpcMacro,     // fpc: "$FPC..." starts one of the compiler's macros, which it expands
+    Wildcard,     // fpc: '*' stands for every folder there
 };
 
 // An entry kept out of a form, and the folder it was first written for.

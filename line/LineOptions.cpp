@@ -21,6 +21,20 @@ const char* const LineUsage =
     "  --max-length N    fail, printing nothing, when the line as the build sees it\n"
     "                    (with FOLDER in place of the prefix) is longer than N UTF-16\n"
     "                    code units\n"
+    "  --format NAME     write the line's folders in the form NAME (see Forms\n"
+    "                    below): line (the default), dcc, dproj, lazarus, fpc,\n"
+    "                    gcc or json\n"
+    "  --relative-to DIR\n"
+    "                    write every entry relative to the folder DIR, with '..'\n"
+    "                    where needed, for a project file whose search path counts\n"
+    "                    from its own folder; an entry on another drive stays as it\n"
+    "                    is\n"
+    "  --fold-platforms  write a part of a path that names one of the IDE's\n"
+    "                    platforms (Win32, Win64, Win64x, Linux64, OSX64, OSXARM64,\n"
+    "                    Android, Android64, iOSDevice64, iOSSimARM64; in any case)\n"
+    "                    as $(Platform), and Debug or Release as $(Config), below\n"
+    "                    FOLDER; folders that then read the same are one entry,\n"
+    "                    where the first of them stood\n"
     "  --list            print the folders one per line instead of the line; a\n"
     "                    name holding a line break is shown escaped (\\x0A)\n"
     "  -0, --null        with --list, end each folder with a NUL byte instead of a\n"
@@ -39,6 +53,24 @@ const char* const LineUsage =
     "it (MSBuild fails on longer command lines; a batch command stops at 8191) is\n"
     "printed with a warning on standard error.\n"
     "\n"
+    "Forms (an example for the folders /src/a b and /src/R&D):\n"
+    "  line     /src/a b;/src/R&D;\n"
+    "  dcc      -U\"/src/a b\" and -U\"/src/R&D\", one a line, then the same with\n"
+    "           -I, -R and -O: a response file for dcc32 @FILE (a folder holding\n"
+    "           '\"' is kept out)\n"
+    "  dproj    <DCC_UnitSearchPath>/src/a b;/src/R&amp;D;$(DCC_UnitSearchPath)\n"
+    "           </DCC_UnitSearchPath> in <PropertyGroup Condition=\"'$(Base)'!=''\">,\n"
+    "           to paste into a .dproj ('%' and '@' written %25 and %40)\n"
+    "  lazarus  <OtherUnitFiles Value=\"/src/a b;/src/R&amp;D\"/>, for a .lpi or .lpk\n"
+    "  fpc      -Fu/src/a b and -Fu/src/R&D, one a line, then the same with -Fi,\n"
+    "           for fpc.cfg or fpc @FILE (a folder holding '\"', '*' or '$FPC' is\n"
+    "           kept out)\n"
+    "  gcc      -I/src/a\\ b and -I/src/R&D, one a line, for gcc @FILE\n"
+    "  json     {\"folders\":[{\"path\":\"/src/a b\",...},...],\"line\":\"/src/a b;\n"
+    "           /src/R&D;\",\"line_length\":18,\"build_line_length\":18}: every\n"
+    "           listed folder with what became of it\n"
+    "A folder a form cannot hold is named on standard error with the reason.\n"
+    "\n"
     "Exit status: 0 done, 1 a folder could not be read or the scan or the output\n"
     "failed, 2 FOLDER is not a folder, 3 the line is longer than --max-length,\n"
     "64 wrong usage.\n";
@@ -52,9 +84,9 @@ struct TValueOption {
 };
 
 constexpr TValueOption KTextOptions[] = {
-    {"--filter", &TLineOptions::Filter},
-    {"--having", &TLineOptions::Masks},
-    {"--prefix", &TLineOptions::Prefix},
+    {"--filter", &TLineOptions::Filter},          {"--having", &TLineOptions::Masks},
+    {"--prefix", &TLineOptions::Prefix},          {"--format", &TLineOptions::FormName},
+    {"--relative-to", &TLineOptions::RelativeTo},
 };
 constexpr std::string_view KMaxLength = "--max-length";
 
@@ -120,6 +152,8 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
             Options.List = true;
         } else if (Arg == "--null" || Arg == "-0") {
             Options.Null = true;
+        } else if (Arg == "--fold-platforms") {
+            Options.FoldPlatforms = true;
         } else if (Names(Arg, KMaxLength)) {
             std::string Value;
             if (!TakeValue(KMaxLength, Value)) return false;
@@ -148,6 +182,31 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
     }
     if (Options.MaxLength && Options.List) {
         Error = "--max-length holds the line, which --list does not print";
+        return false;
+    }
+    if (!LineFormByName(Options.FormName, Options.Form)) {
+        Error = "--format " + Options.FormName + " names no form; the forms:";
+        for (const TLineForm Form : LineForms()) Error += " " + std::string(LineFormName(Form));
+        return false;
+    }
+    const auto WasGiven = [&Given](std::string_view Name) {
+        for (const std::string_view Seen : Given)
+            if (Seen == Name) return true;
+        return false;
+    };
+    if (Options.List &&
+        (WasGiven("--format") || WasGiven("--relative-to") || Options.FoldPlatforms)) {
+        Error =
+            "--format, --relative-to and --fold-platforms write the line, which --list "
+            "does not print";
+        return false;
+    }
+    if (WasGiven("--relative-to") && Options.RelativeTo.empty()) {
+        Error = "--relative-to needs a folder";
+        return false;
+    }
+    if (!Options.RelativeTo.empty() && !Options.Prefix.empty()) {
+        Error = "--relative-to and --prefix both say how an entry starts; give one of them";
         return false;
     }
     if (!Folders) {

@@ -21,7 +21,7 @@ LINE = [P + "a b", P + "R&D <x>", P + 'say "hi"', P + "it's 100%@home\\x", P + "
         P + "$FPCTARGET"]
 NOT_UTF8 = (P.encode() + b"bad\xff")
 # What each form cannot hold, by its reader's rules.
-KEPT_OUT = {"dcc": [P + 'say "hi"'], "fpc": [P + "$FPCTARGET"]}
+KEPT_OUT = {"dcc": [P + 'say "hi"'], "fpc": [P + 'say "hi"', P + "$FPCTARGET"]}
 
 failures = []
 

@@ -55,8 +55,8 @@ std::vector<TFormCase> AwkwardCases() {
         for (std::size_t End; (End = Dcc.find('\n', Begin)) != std::string::npos; Begin = End + 1)
             DccAll += Option + Dcc.substr(Begin, End - Begin + 1);
     }
-    const std::string FpcLines = P + "a b\n" + P + "R&D <x>\n" + P + "say \"hi\"\n" + P +
-                                 "it's 100%@home\\x\n" + P + "Модуль\n";
+    const std::string FpcLines =
+        P + "a b\n" + P + "R&D <x>\n" + P + "it's 100%@home\\x\n" + P + "Модуль\n";
     std::string Fpc;
     for (const char* Option : {"-Fu", "-Fi"}) {
         std::size_t Begin = 0;
@@ -83,7 +83,7 @@ std::vector<TFormCase> AwkwardCases() {
              "say &quot;hi&quot;;" + P + "it&apos;s 100%@home\\x;" + P + "Модуль;" + P +
              "$FPCTARGET\"/>\n",
          {}},
-        {TLineForm::Fpc, Fpc, {6}},
+        {TLineForm::Fpc, Fpc, {2, 6}},
         {TLineForm::Gcc,
          "-I" + P + "a\\ b\n-I" + P + "R&D\\ <x>\n-I" + P + "say\\ \\\"hi\\\"\n-I" + P +
              "it\\'s\\ 100%@home\\\\x\n-I" + P + "Модуль\n-I" + P + "$FPCTARGET\n",
@@ -112,12 +112,13 @@ TEST(LineForms, KeptOutEntriesSayWhy) {
     ASSERT_EQ(Dcc.KeptOut.size(), 1u);
     EXPECT_EQ(Dcc.KeptOut[0].Fault, TFormFault::Quote);
     const TFormText Fpc = WriteLineForm(TLineForm::Fpc, Folders, Made);
-    ASSERT_EQ(Fpc.KeptOut.size(), 3u);
-    EXPECT_EQ(Fpc.KeptOut[0].Fault, TFormFault::FpcMacro);
-    EXPECT_EQ(Fpc.KeptOut[0].Folder, 1u);
-    EXPECT_EQ(Fpc.KeptOut[1].Fault, TFormFault::Wildcard);
-    EXPECT_EQ(Fpc.KeptOut[2].Folder, 4u);
-    EXPECT_EQ(Fpc.Text, "-Fu/a/say \"x\"\n-Fu/a/plain$fp\n-Fi/a/say \"x\"\n-Fi/a/plain$fp\n");
+    ASSERT_EQ(Fpc.KeptOut.size(), 4u);
+    EXPECT_EQ(Fpc.KeptOut[0].Fault, TFormFault::LinkerQuote);
+    EXPECT_EQ(Fpc.KeptOut[1].Fault, TFormFault::FpcMacro);
+    EXPECT_EQ(Fpc.KeptOut[1].Folder, 1u);
+    EXPECT_EQ(Fpc.KeptOut[2].Fault, TFormFault::Wildcard);
+    EXPECT_EQ(Fpc.KeptOut[3].Folder, 4u);
+    EXPECT_EQ(Fpc.Text, "-Fu/a/plain$fp\n-Fi/a/plain$fp\n");
 }
 
 TEST(LineForms, JsonNamesEveryListedFolderWithWhatBecameOfIt) {

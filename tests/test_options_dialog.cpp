@@ -68,6 +68,7 @@ TEST_F(OptionsDialog, ButtonOpensTheDialogWithTheOptionOffAndMasksTypedIn) {
     EXPECT_EQ(Dialog->MasksEdit->text(), KDefaultMasks);
     EXPECT_FALSE(Dialog->MasksEdit->isEnabled()) << "masks count only with the option on";
     EXPECT_TRUE(Dialog->PrefixEdit->text().isEmpty());
+    EXPECT_FALSE(Dialog->FoldPlatformsBox->isChecked()) << "folding is off by default";
     EXPECT_FALSE(Dialog->FaultLabel->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), Dialog->OnlyWithFilesBox);
 }
@@ -83,6 +84,9 @@ TEST_F(OptionsDialog, EveryControlIsNamed) {
     EXPECT_EQ(Name(Dialog->PrefixEdit), QString::fromUtf8("Префикс вместо папки в строке:"));
     EXPECT_EQ(Name(Dialog->Buttons->button(QDialogButtonBox::Ok)), QString::fromUtf8("ОК"));
     EXPECT_EQ(Name(Dialog->Buttons->button(QDialogButtonBox::Cancel)), QString::fromUtf8("Отмена"));
+    EXPECT_EQ(Name(Dialog->FoldPlatformsBox),
+              QString::fromUtf8("Папки платформ и конфигураций — как $(Platform) и $(Config)"));
+    EXPECT_FALSE(Description(Dialog->FoldPlatformsBox).isEmpty());
     EXPECT_FALSE(Description(Dialog->MasksEdit).isEmpty());
     EXPECT_FALSE(Description(Dialog->PrefixEdit).isEmpty());
 }
@@ -126,6 +130,34 @@ TEST_F(OptionsDialog, BothOptionsOnByKeyboard) {
     EXPECT_EQ(Form.Options().Masks, "*.pas,*.inc") << "the masks typed stay for next time";
     EXPECT_EQ(Form.Options().Prefix, "");
     EXPECT_FALSE(State()->isVisible());
+}
+
+// Folding is reached by Tab after the prefix, turned on by Space and kept by Enter; the
+// window then says it is on, beside the other options, until it is turned off again.
+TEST_F(OptionsDialog, FoldingOnByKeyboardShowsAtAGlance) {
+    TOptionsDialog* Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    Dialog->PrefixEdit->setFocus();
+    QTest::keyClicks(Dialog->PrefixEdit, "$(ACME)");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Dialog->FoldPlatformsBox);
+    QTest::keyClick(Dialog->FoldPlatformsBox, Qt::Key_Space);
+    EXPECT_TRUE(Dialog->FoldPlatformsBox->isChecked());
+    QTest::keyClick(Dialog->FoldPlatformsBox, Qt::Key_Return);
+    ASSERT_TRUE(Closed());
+    EXPECT_TRUE(Form.Options().FoldPlatforms);
+    ASSERT_TRUE(State()->isVisible());
+    EXPECT_EQ(Name(State()),
+              QString::fromUtf8("Префикс: $(ACME) · Платформы: $(Platform), $(Config)"));
+
+    Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_TRUE(Dialog->FoldPlatformsBox->isChecked());
+    QTest::mouseClick(Dialog->FoldPlatformsBox, Qt::LeftButton);
+    QTest::mouseClick(Dialog->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(Closed());
+    EXPECT_FALSE(Form.Options().FoldPlatforms);
+    EXPECT_EQ(Name(State()), QString::fromUtf8("Префикс: $(ACME)"));
 }
 
 // Each option alone shows alone.

@@ -30,8 +30,9 @@ TEST(VarnelLine, HelpAndVersionGoToStandardOutput) {
         const TProgramRun Help = Line({Option});
         EXPECT_EQ(Help.Exit, 0) << Option;
         EXPECT_TRUE(StartsWith(Help.Out, "Usage: varnel-line [OPTION]... FOLDER\n")) << Help.Out;
-        for (const char* Named : {"--filter", "--having", "--prefix", "--max-length", "--list",
-                                  "-0, --null", "-h, --help", "--version"})
+        for (const char* Named : {"--filter", "--having", "--prefix", "--max-length",
+                                  "--format NAME", "--relative-to DIR", "--fold-platforms",
+                                  "--list", "-0, --null", "-h, --help", "--version"})
             EXPECT_NE(Help.Out.find(Named), std::string::npos) << Named;
         EXPECT_EQ(Help.Err, "") << Option;
     }
@@ -112,7 +113,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--prefix=$(A)\t", "ROOT"},
                    "the prefix $(A)\\x09 holds a control character"},
         TUsageCase{
-            "FilterNamedByAPrefixOfItsName", {"--filt", "x", "ROOT"}, "unknown option --filt"}),
+            "FilterNamedByAPrefixOfItsName", {"--filt", "x", "ROOT"}, "unknown option --filt"},
+        TUsageCase{"FormNamedWrongly",
+                   {"--format", "xml", "ROOT"},
+                   "--format xml names no form; the forms: line dcc dproj lazarus fpc gcc json"},
+        TUsageCase{"FormInUpperCase", {"--format=DCC", "ROOT"}, "--format DCC names no form"},
+        TUsageCase{"FormWithoutName", {"ROOT", "--format"}, "--format needs a text"},
+        TUsageCase{"FormWithList",
+                   {"--list", "--format=json", "ROOT"},
+                   "--format, --relative-to and --fold-platforms write the line, which --list "
+                   "does not print"},
+        TUsageCase{"FoldWithList",
+                   {"--fold-platforms", "--list", "ROOT"},
+                   "--format, --relative-to and --fold-platforms write the line"},
+        TUsageCase{"RelativeToNothing", {"--relative-to=", "ROOT"}, "--relative-to needs a folder"},
+        TUsageCase{"RelativeToWithPrefix",
+                   {"--relative-to", "ROOT", "--prefix=$(A)", "ROOT"},
+                   "--relative-to and --prefix both say how an entry starts; give one of them"}),
     [](const ::testing::TestParamInfo<TUsageCase>& Info) { return Info.param.Title; });
 
 TEST(VarnelLine, NotAFolderIsOneLineOnStandardErrorAndExit2) {

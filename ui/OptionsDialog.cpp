@@ -84,6 +84,17 @@ TOptionsDialog::TOptionsDialog(const TWindowOptions& Options, QWidget* Parent)
     PrefixEdit->setAccessibleDescription(FPrefixHint);
     Layout->addWidget(Hint(FPrefixHint, this));
 
+    FoldPlatformsBox = new QCheckBox(
+        QString::fromUtf8("Папки платформ и конфигураций — как $(Platform) и $(Config)"), this);
+    FoldPlatformsBox->setObjectName("FoldPlatformsBox");
+    const QString FoldHint = QString::fromUtf8(
+        "Win32, Win64, Linux64, OSX64, Android и другие платформы среды станут $(Platform), "
+        "Debug и Release — $(Config); папки, которые после этого совпадут, войдут в строку "
+        "один раз. Список покажет настоящие папки.");
+    FoldPlatformsBox->setAccessibleDescription(FoldHint);
+    Layout->addWidget(FoldPlatformsBox);
+    Layout->addWidget(Hint(FoldHint, this));
+
     FaultLabel = new QLabel(this);
     FaultLabel->setObjectName("FaultLabel");
     FaultLabel->setWordWrap(true);
@@ -111,6 +122,7 @@ TOptionsDialog::TOptionsDialog(const TWindowOptions& Options, QWidget* Parent)
     MasksEdit->setEnabled(Options.OnlyWithFiles);
     MasksEdit->setText(FromText(Options.Masks));
     PrefixEdit->setText(FromText(Options.Prefix));
+    FoldPlatformsBox->setChecked(Options.FoldPlatforms);
     OnlyWithFilesBox->setFocus();
 }
 
@@ -119,6 +131,7 @@ TWindowOptions TOptionsDialog::Options() const {
     Options.OnlyWithFiles = OnlyWithFilesBox->isChecked();
     Options.Masks = ToText(MasksEdit->text());
     Options.Prefix = ToText(PrefixEdit->text());
+    Options.FoldPlatforms = FoldPlatformsBox->isChecked();
     return Options;
 }
 

@@ -9,10 +9,10 @@ class QLabel;
 class QLineEdit;
 class QDialogButtonBox;
 
-// The options dialog: only folders that hold files matching the masks, and the prefix
-// that takes the typed folder's place in the line. OK keeps the choices only when they
-// can be used; otherwise the dialog says why in red, the field at fault takes the focus
-// and carries the reason as its accessible description, so a screen reader reads it there.
+// The options dialog: only folders that hold files matching the masks, the prefix that
+// takes the typed folder's place in the line, and platform folders folded. OK keeps the choices
+// only when they can be used; otherwise the dialog says why in red, the field at fault takes the
+// focus and carries the reason as its accessible description, so a screen reader reads it there.
 class TOptionsDialog final : public QDialog {
     Q_OBJECT
 
@@ -25,6 +25,7 @@ class TOptionsDialog final : public QDialog {
     QCheckBox* OnlyWithFilesBox;
     QLineEdit* MasksEdit;
     QLineEdit* PrefixEdit;
+    QCheckBox* FoldPlatformsBox;
     QLabel* FaultLabel;  // why OK was refused; hidden until it is
     QDialogButtonBox* Buttons;
 

@@ -3,13 +3,17 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "FormFolders.h"
+#include "LineForms.h"
 #include "ListDocument.h"
 #include "ScanCommand.h"
 #include "TextBoundary.h"
 
-TScanJob::TScanJob(std::string Folder, TScanOptions Options, std::function<void()> Finished)
+TScanJob::TScanJob(std::string Folder, TScanOptions Options, std::function<void()> Finished,
+                   bool FoldPlatforms)
     : FFolder(std::move(Folder)),
       FOptions(std::move(Options)),
+      FFoldPlatforms(FoldPlatforms),
       FFinished(std::move(Finished)),
       FThread([this] { Run(); }) {}
 
@@ -67,6 +71,21 @@ void TScanJob::Build() {
     });
     if (Results.TypedFolderNotRead && FOutcome.NotRead++ == 0)
         FOutcome.FirstReason = *Results.TypedFolderNotRead;
+    FOutcome.FormFolders = FormFoldersOf(Results.Folders, FFolder);
+    if (FFoldPlatforms) {
+        // The folded line in the place of the line the scan built, as varnel-line writes it.
+        TEntryOptions Options;
+        Options.Prefix = FOptions.Prefix;
+        Options.Rules = FOptions.Rules;
+        Options.FoldPlatforms = true;
+        const TFormEntries Entries = MakeFormEntries(FOutcome.FormFolders, Options);
+        std::string Line = WriteLineForm(TLineForm::Line, FOutcome.FormFolders, Entries).Text;
+        Line.pop_back();  // the line break that ends what varnel-line prints
+        Results.Line = TTextPieces();
+        if (!Line.empty()) Results.Line.Append(Line);
+        FOutcome.LineLength = Entries.LineLength;
+        FOutcome.BuildLineLength = Entries.BuildLineLength;
+    }
     // Each text goes a piece at a time as its next form is built: with a million folders
     // every one of them is tens of megabytes.
     FOutcome.Lines =

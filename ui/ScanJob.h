@@ -10,7 +10,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "FormEntries.h"
 #include "ScanCommand.h"
 #include "TamoScanDirectory.h"
 
@@ -36,10 +38,14 @@ class TScanJob final : private TScanCommandObserver {
         std::size_t NotRead = 0;               // folders that could not be read (to the end)
         std::string FirstReason;               // the system's reason for the first of them
         std::size_t NotReadListed = 0;         // of them, those with a line in the list
+        // The listed folders, as the line's other forms are written from them.
+        std::vector<TFormFolder> FormFolders;
     };
 
     // Starts at once. Finished is called once, on the job's thread, as its last act.
-    TScanJob(std::string Folder, TScanOptions Options, std::function<void()> Finished);
+    // With FoldPlatforms the line and its lengths are those of the folded line.
+    TScanJob(std::string Folder, TScanOptions Options, std::function<void()> Finished,
+             bool FoldPlatforms = false);
     ~TScanJob() override;
     TScanJob(const TScanJob&) = delete;
     TScanJob& operator=(const TScanJob&) = delete;
@@ -59,6 +65,7 @@ class TScanJob final : private TScanCommandObserver {
 
     const std::string FFolder;
     const TScanOptions FOptions;
+    const bool FFoldPlatforms;
     const std::function<void()> FFinished;
     std::atomic<bool> FStop{false};
     std::atomic<std::size_t> FListed{0};

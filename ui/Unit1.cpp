@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
@@ -8,6 +9,7 @@
 
 #include "Anchors.h"
 #include "Application.h"
+#include "CopyAsMenu.h"
 #include "FileSearch.h"
 #include "FilterText.h"
 #include "FolderDrop.h"
@@ -87,13 +89,16 @@ class TShortcutWhileAlive {
 // goes, its thread stopped and joined first.
 struct TMainForm::TRunningScan {
     TRunningScan(TMainForm* Form, unsigned ScanNumber, std::string ScannedFolder,
-                 TScanOptions Options)
+                 TScanOptions Options, bool FoldPlatforms)
         : Number(ScanNumber),
           Folder(ScannedFolder),
           Prefix(Options.Prefix),
+          Rules(Options.Rules),
+          Fold(FoldPlatforms),
           Caption(Form->ScanButton, QString::fromUtf8("Остановить")),
           StopKey(Form->FStopKey),
-          Job(std::move(ScannedFolder), std::move(Options),
+          Job(
+              std::move(ScannedFolder), std::move(Options),
               [Form, ScanNumber] {
                   // Called on the scan's thread: the window takes the end up on its own.
                   QMetaObject::invokeMethod(
@@ -102,12 +107,15 @@ struct TMainForm::TRunningScan {
                           GuardedHandler([&] { Form->ScanFinished(ScanNumber); })();
                       },
                       Qt::QueuedConnection);
-              }),
+              },
+              FoldPlatforms),
           Progress(Form->ScanResultMemo, [this] { return Job.Progress(); }) {}
 
     const unsigned Number;  // tells a late end of a scan closed early from the current one
     const std::string Folder;
     const std::string Prefix;
+    const TPathRules Rules;
+    const bool Fold;
     TCaptionWhileAlive Caption;
     TShortcutWhileAlive StopKey;
     TScanJob Job;
@@ -142,6 +150,10 @@ TMainForm::TMainForm(QWidget* Parent)
     connect(OptionsButton, &QPushButton::clicked, this,
             GuardedHandler([this] { OptionsButtonClick(); }));
     FLength = new TLengthDisplay(TypeLibEdit, LengthLabel, LengthWarning);
+    CopyAs = new TCopyAsMenu(TypeLibEdit, [](QWidget* Parent) {
+        return QFileDialog::getExistingDirectory(
+            Parent, QString::fromUtf8("Папка, от которой считать пути"));
+    });
     ShowOptionsState();
     connect(Timer, &QTimer::timeout, this, GuardedHandler([this] { TimerTimer(Timer); }));
     // Esc stops a scan from anywhere in the window, and only while one runs.
@@ -177,7 +189,8 @@ void TMainForm::StartScan(const std::string& Folder, const std::string& FilterTe
     Options.Filter = FilterText;
     Options.Masks = FOptions.MasksInUse();
     Options.Prefix = FOptions.Prefix;
-    FScan = std::make_unique<TRunningScan>(this, ++FScanCount, Folder, std::move(Options));
+    FScan = std::make_unique<TRunningScan>(this, ++FScanCount, Folder, std::move(Options),
+                                           FOptions.FoldPlatforms);
 }
 
 void TMainForm::OptionsButtonClick() {
@@ -208,6 +221,10 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
     const bool ProgressShown = FScan->Progress.Shown();
     const QString Folder = FromText(FScan->Folder);
     const QString Prefix = FromText(FScan->Prefix);
+    TEntryOptions Entries;
+    Entries.Prefix = FScan->Prefix;
+    Entries.Rules = FScan->Rules;
+    Entries.FoldPlatforms = FScan->Fold;
     // The window is ready for the next scan before the results go in, also on failure.
     FScan.reset();
     if (Outcome.Error) {
@@ -223,6 +240,7 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
         emit ScanEnded();
         return;
     }
+    CopyAs->SetScan(std::move(Outcome.FormFolders), std::move(Entries));
     TypeLibEdit->setText(Outcome.Line);
     // As the platform's edit does after its text is set: the start shows, caret first.
     TypeLibEdit->home(false);

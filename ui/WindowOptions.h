@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-// The two choices the window offers beside the folder and the filter. They live as long
+// The choices the window offers beside the folder and the filter. They live as long
 // as the window: nothing is stored between runs.
 struct TWindowOptions {
     // The list of file masks a user of this IDE wants most: the files its compiler reads.
@@ -12,14 +12,16 @@ struct TWindowOptions {
     bool OnlyWithFiles = false;         // keep only folders holding files that match Masks
     std::string Masks = KDefaultMasks;  // typed in already, used only when OnlyWithFiles
     std::string Prefix;                 // replaces the typed folder in the line; empty: none
+    bool FoldPlatforms = false;         // platform and configuration folders as variables
 
     // The masks the scan applies: none while the option is off.
     std::string MasksInUse() const { return OnlyWithFiles ? Masks : std::string(); }
-    bool AnyOn() const { return OnlyWithFiles || !Prefix.empty(); }
+    bool AnyOn() const { return OnlyWithFiles || !Prefix.empty() || FoldPlatforms; }
 };
 
 // What parts one option's note from the next in OptionsSummary.
 inline const QString KOptionsApart = QString::fromUtf8(" · ");
 
-// At a glance, which options are on ("Маски: ... · Префикс: ..."); empty when none is.
+// At a glance, which options are on ("Маски: ... · Префикс: ... · $(Platform), $(Config)");
+// empty when none is.
 QString OptionsSummary(const TWindowOptions& Options);
