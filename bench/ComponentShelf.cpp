@@ -20,9 +20,10 @@ const char* const KConfigs[] = {"Release", "Debug"};
 
 }  // namespace
 
-void MakeFolder(const std::string& Path) {
-    if (::mkdir(Path.c_str(), 0755) != 0 && errno != EEXIST)
-        throw std::system_error(errno, std::generic_category(), "mkdir " + Path);
+bool MakeFolder(const std::string& Path) {
+    if (::mkdir(Path.c_str(), 0755) == 0) return true;
+    if (errno != EEXIST) throw std::system_error(errno, std::generic_category(), "mkdir " + Path);
+    return false;
 }
 
 void MakeFile(const std::string& Path) {
@@ -37,8 +38,8 @@ std::size_t TComponentShelf::Products() const {
 
 std::string TComponentShelf::Folder(const std::string& Parent, const std::string& Name) {
     const std::string Path = Parent + "/" + Name;
-    MakeFolder(Path);
-    ++FFolders;
+    // A folder named again (a platform's with its second configuration) counts once.
+    if (MakeFolder(Path)) ++FFolders;
     return Path;
 }
 

@@ -9,9 +9,9 @@
 // compiled units per platform and configuration (lib/<platform>/<config>) that component
 // libraries ship. The benchmarks measure the line's length on it.
 
-// mkdir and creat, throwing std::system_error when the file system refuses (an existing
-// folder is no failure).
-void MakeFolder(const std::string& Path);
+// mkdir and creat, throwing std::system_error when the file system refuses; an existing
+// folder is no failure, and MakeFolder then returns false.
+bool MakeFolder(const std::string& Path);
 void MakeFile(const std::string& Path);
 
 class TComponentShelf {

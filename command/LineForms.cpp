@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "AsciiCase.h"
 #include "FormEscapes.h"
 #include "JsonForm.h"
 
@@ -21,25 +22,12 @@ constexpr std::array<TNamedForm, 7> KForms = {{{TLineForm::Line, "line"},
                                                {TLineForm::Gcc, "gcc"},
                                                {TLineForm::Json, "json"}}};
 
-char AsciiUpper(char C) {
-    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
-}
-
-bool HoldsIgnoringCase(std::string_view Text, std::string_view Upper) {
-    for (std::size_t At = 0; At + Upper.size() <= Text.size(); ++At) {
-        std::size_t I = 0;
-        while (I < Upper.size() && AsciiUpper(Text[At + I]) == Upper[I]) ++I;
-        if (I == Upper.size()) return true;
-    }
-    return false;
-}
-
 std::optional<TFormFault> FormFault(TLineForm Form, std::string_view Entry) {
     if (Form == TLineForm::Dcc && Entry.find('"') != std::string_view::npos)
         return TFormFault::Quote;
     if (Form == TLineForm::Fpc) {
         if (Entry.find('"') != std::string_view::npos) return TFormFault::LinkerQuote;
-        if (HoldsIgnoringCase(Entry, "$FPC")) return TFormFault::FpcMacro;
+        if (HoldsIgnoringAsciiCase(Entry, "$FPC")) return TFormFault::FpcMacro;
         if (Entry.find('*') != std::string_view::npos) return TFormFault::Wildcard;
     }
     return std::nullopt;

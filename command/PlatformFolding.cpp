@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "AsciiCase.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 10> KPlatforms = {
@@ -9,21 +11,10 @@ constexpr std::array<std::string_view, 10> KPlatforms = {
     "OSXARM64", "Android", "Android64", "iOSDevice64", "iOSSimARM64"};
 constexpr std::array<std::string_view, 2> KConfigs = {"Debug", "Release"};
 
-char AsciiLower(char C) {
-    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-bool EqualsIgnoringCase(std::string_view A, std::string_view B) {
-    if (A.size() != B.size()) return false;
-    for (std::size_t I = 0; I < A.size(); ++I)
-        if (AsciiLower(A[I]) != AsciiLower(B[I])) return false;
-    return true;
-}
-
 template <std::size_t N>
 bool NamesOneOf(std::string_view Segment, const std::array<std::string_view, N>& Names) {
     for (const std::string_view Name : Names)
-        if (EqualsIgnoringCase(Segment, Name)) return true;
+        if (EqualsIgnoringAsciiCase(Segment, Name)) return true;
     return false;
 }
 

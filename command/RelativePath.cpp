@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "AsciiCase.h"
+
 namespace {
 
 struct TSegment {
@@ -20,16 +22,8 @@ bool Delimits(char C, TPathRules Rules) {
     return C == '/' || (Rules == TPathRules::Windows && C == '\\');
 }
 
-char AsciiLower(char C) {
-    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
 bool SameName(std::string_view A, std::string_view B, TPathRules Rules) {
-    if (Rules == TPathRules::Posix) return A == B;
-    if (A.size() != B.size()) return false;
-    for (std::size_t I = 0; I < A.size(); ++I)
-        if (AsciiLower(A[I]) != AsciiLower(B[I])) return false;
-    return true;
+    return Rules == TPathRules::Posix ? A == B : EqualsIgnoringAsciiCase(A, B);
 }
 
 // The length of Path's root under Rules, with the root written in one form (delimiters as

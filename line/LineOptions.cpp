@@ -186,7 +186,7 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
     }
     if (!LineFormByName(Options.FormName, Options.Form)) {
         Error = "--format " + Options.FormName + " names no form; the forms:";
-        for (const TLineForm Form : LineForms()) Error += " " + std::string(LineFormName(Form));
+        for (const TLineForm Form : LineForms()) Error.append(" ").append(LineFormName(Form));
         return false;
     }
     const auto WasGiven = [&Given](std::string_view Name) {

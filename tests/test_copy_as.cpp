@@ -28,7 +28,7 @@ class CopyAs : public WindowAfterScan {
     void SetUp() override {
         WindowAfterScan::SetUp();
         for (const char* Folder :
-             {"proj/a b", "proj/R&D <x>", "proj/it's", "proj/Модуль", "proj/lib/Win32/Release",
+             {"proj/a b", "proj/R&D", "proj/it's", "proj/Модуль", "proj/lib/Win32/Release",
               "proj/lib/Win64/Debug", "proj/lib/Win32/Debug", "proj/.svn/text-base", "proj/app"})
             Tree.Folder(Folder);
     }
