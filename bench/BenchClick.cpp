@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "Application.h"
-#include "FilterText.h"
+#include "Blanks.h"
 #include "Fonts.h"
 #include "Interrupt.h"
 #include "TamoScanDirectory.h"

@@ -1,7 +1,7 @@
 // What following the line's length costs on a line of 17.9 million characters (about
 // 560,000 folders of 32 characters), in the real window on the offscreen platform: the
-// count the window makes after a scan and after each pause in typing, with and without
-// a prefix, and a typed key's way to the new length (the pause included). Prints
+// count the window makes after each pause in typing, with and without a prefix, and a
+// typed key's way to the new length (the pause included). Prints
 // figures only; it asserts nothing.
 //
 //   bench_line_length [runs]   runs per figure (default 11); the median is printed
@@ -63,8 +63,11 @@ int main(int Argc, char** Argv) {
 
     std::size_t Sink = 0;
     const auto Nothing = [] {};
-    std::printf("count of entries holding the prefix (after a scan, and at each pause): %.1f ms\n",
-                MedianMs(Runs, Nothing, [&] { Sink += EntriesStartingWith(Prefixed, Prefix); }));
+    // What the window does at each pause after a scan with a prefix: the line counted
+    // as the build sees it.
+    std::printf("the build's count with a prefix (at each pause): %.1f ms\n",
+                MedianMs(Runs, Nothing,
+                         [&] { Sink += BuildLengthOf(Prefixed, "$(ACME)", "C:\\Components\\"); }));
     std::printf("length without a prefix (QString::size): %.4f ms\n",
                 MedianMs(Runs, Nothing, [&] { Sink += static_cast<std::size_t>(Plain.size()); }));
 
@@ -75,8 +78,8 @@ int main(int Argc, char** Argv) {
         return 1;
     }
     auto* Length = Form.findChild<QLabel*>("LengthLabel");
-    // The window counts entries for a prefix only after a scan with one; the count above
-    // is what that adds to each pause.
+    // The window counts for the build only after a scan with a prefix; the count above is
+    // what that adds to each pause.
     {
         const char* const Title = "plain";
         Form.TypeLibEdit->setText(Plain);

@@ -2,16 +2,13 @@
 
 #include <cstddef>
 
+#include "Blanks.h"
 #include "Utf8Text.h"
 
 namespace {
 
 char Folded(char C) {
     return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-bool IsBlank(char C) {
-    return static_cast<unsigned char>(C) <= 32;
 }
 
 bool EqualFolded(std::string_view Name, std::string_view FoldedMask) {
@@ -65,9 +62,7 @@ TFileMasks::TFileMasks(std::string_view Text) {
     while (Begin <= Text.size()) {
         std::size_t End = Text.find_first_of(",;", Begin);
         if (End == std::string_view::npos) End = Text.size();
-        std::string_view Piece = Text.substr(Begin, End - Begin);
-        while (!Piece.empty() && IsBlank(Piece.front())) Piece.remove_prefix(1);
-        while (!Piece.empty() && IsBlank(Piece.back())) Piece.remove_suffix(1);
+        const std::string_view Piece = TrimmedBlanks(Text.substr(Begin, End - Begin));
         if (!Piece.empty()) {
             std::string Mask;
             for (const char C : Piece) Mask += Folded(C);

@@ -12,7 +12,7 @@
 class TFileMasks {
   public:
     // The masks of Text, which separates them with ',' or ';' (as the IDE's own dialogs
-    // write them); each is trimmed of blanks (codes 0 to 32), and empty ones are dropped.
+    // write them); each is trimmed of blanks (Blanks.h), and empty ones are dropped.
     explicit TFileMasks(std::string_view Text);
 
     // True when Text names no mask: then nothing is asked of files.

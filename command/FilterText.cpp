@@ -21,16 +21,3 @@ bool PassesExclusions(const TStringList& FilterList, std::string_view Path) {
         if (!Item.empty() && Path.find(Item) != std::string_view::npos) return false;
     return true;
 }
-
-std::string TrimBlanks(const std::string& Text) {
-    return std::string(TrimmedBlanks(Text));
-}
-
-std::string_view TrimmedBlanks(std::string_view Text) {
-    const auto IsBlank = [](char C) { return static_cast<unsigned char>(C) <= 32; };
-    std::size_t Begin = 0;
-    std::size_t End = Text.size();
-    while (Begin < End && IsBlank(Text[Begin])) ++Begin;
-    while (End > Begin && IsBlank(Text[End - 1])) --End;
-    return Text.substr(Begin, End - Begin);
-}

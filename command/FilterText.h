@@ -11,8 +11,3 @@ TStringList ExclusionList(const std::string& FilterText);
 
 // True when Path contains none of the non-empty items of FilterList, byte for byte.
 bool PassesExclusions(const TStringList& FilterList, std::string_view Path);
-
-// Text without the characters of code 0 to 32 at either end.
-std::string TrimBlanks(const std::string& Text);
-// The same, as a part of Text, for a caller that only copies it on.
-std::string_view TrimmedBlanks(std::string_view Text);

@@ -11,8 +11,11 @@
 class TLineBuilder {
   public:
     // Prefix takes the place of the typed folder at the start of every entry; empty for
-    // none. It must have no fault (LinePrefix.h).
-    explicit TLineBuilder(std::string Prefix) : FPrefix(std::move(Prefix)) {}
+    // none. It must have no fault (LinePrefix.h). Root is the folder path the scan lists
+    // under (FolderPathWithDelimiter of the typed folder), which the build puts back in
+    // the prefix's place.
+    TLineBuilder(std::string Prefix, std::string Root)
+        : FPrefix(std::move(Prefix)), FRoot(std::move(Root)) {}
 
     // True when the entries start with the prefix: what an entry's fault is checked on
     // then starts below the typed folder.
@@ -31,6 +34,7 @@ class TLineBuilder {
 
   private:
     const std::string FPrefix;
+    const std::string FRoot;
     TTextPieces FLine;
     std::size_t FLineLength = 0;
     std::size_t FBuildLineLength = 0;

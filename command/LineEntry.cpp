@@ -2,14 +2,12 @@
 
 #include <array>
 
+#include "Blanks.h"
+#include "PathDelimiters.h"
 #include "TypedFolder.h"
 #include "Utf8Text.h"
 
 namespace {
-
-bool IsBlank(unsigned char Byte) {
-    return Byte <= 32;
-}
 
 bool IsHexDigit(char C) {
     return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'F');
@@ -59,9 +57,9 @@ bool NamesDevice(std::string_view Segment) {
 TEntryFault WindowsFault(std::string_view Part) {
     std::size_t Begin = 0;
     for (;;) {
-        const std::size_t End = Part.find_first_of("\\/", Begin);
+        const std::size_t End = WindowsSegmentEnd(Part, Begin);
         const std::string_view Segment = Part.substr(Begin, End - Begin);
-        const bool Last = End == std::string_view::npos;
+        const bool Last = End == Part.size();
         if (NamesDevice(Segment)) return TEntryFault::DeviceName;
         if (!IsRelativeStep(Segment)) {
             if (Last && !Segment.empty() && (Segment.back() == '.' || Segment.back() == ' '))
@@ -71,6 +69,27 @@ TEntryFault WindowsFault(std::string_view Part) {
         if (Last) return TEntryFault::None;
         Begin = End + 1;
     }
+}
+
+// Where a text stands in an entry, which decides what of it the reader changes.
+enum class TTextPlace {
+    Entry,        // a whole entry: the reader trims both its ends and expands "$("
+    BelowPrefix,  // the part of an entry after a prefix: the prefix stands before its start
+    Prefix,       // the start of every entry: its "$(" is meant for the reader to expand
+};
+
+// The faults the reader's split, trim and variables cause in Text, in the one order both
+// an entry and a prefix are checked in.
+TEntryFault ReaderFault(std::string_view Text, TTextPlace Place) {
+    if (!IsUtf8(Text)) return TEntryFault::NotUtf8;
+    if (HoldsControlCharacter(Text)) return TEntryFault::ControlCharacter;
+    if (Text.find(';') != std::string_view::npos) return TEntryFault::Semicolon;
+    if (Place != TTextPlace::Prefix && Text.find("$(") != std::string_view::npos)
+        return TEntryFault::Variable;
+    if (!Text.empty() &&
+        ((Place != TTextPlace::BelowPrefix && IsBlank(Text.front())) || IsBlank(Text.back())))
+        return TEntryFault::BlankAtEnd;
+    return TEntryFault::None;
 }
 
 }  // namespace
@@ -91,16 +110,16 @@ bool HoldsControlCharacter(std::string_view Text) {
 
 TEntryFault EntryFault(std::string_view Path, std::size_t Below, TPathRules Rules) {
     const std::string_view Part = Path.substr(Below < Path.size() ? Below : Path.size());
-    if (!IsUtf8(Part)) return TEntryFault::NotUtf8;
-    if (HoldsControlCharacter(Part)) return TEntryFault::ControlCharacter;
-    if (Part.find(';') != std::string_view::npos) return TEntryFault::Semicolon;
-    if (Part.find("$(") != std::string_view::npos) return TEntryFault::Variable;
-    if (!Part.empty() && ((Below == 0 && IsBlank(static_cast<unsigned char>(Part.front()))) ||
-                          IsBlank(static_cast<unsigned char>(Part.back()))))
-        return TEntryFault::BlankAtEnd;
+    const TEntryFault Fault =
+        ReaderFault(Part, Below == 0 ? TTextPlace::Entry : TTextPlace::BelowPrefix);
+    if (Fault != TEntryFault::None) return Fault;
     const bool AsItIs = Below == 0 && Path.substr(0, 4) == "\\\\?\\";
     if (Rules == TPathRules::Windows && !AsItIs) return WindowsFault(Part);
     return TEntryFault::None;
+}
+
+TEntryFault PrefixFault(std::string_view Prefix) {
+    return ReaderFault(Prefix, TTextPlace::Prefix);
 }
 
 std::string ShownPath(std::string_view Path) {

@@ -5,11 +5,12 @@
 #include <string_view>
 
 // The rule for what the library path line may hold. A program reads the line as the IDE
-// does: it splits it at ';', trims every entry of its blanks (codes 0 to 32), expands
-// $(NAME) as a variable and, on Windows, normalises each entry as Windows normalises a
-// plain path. A folder goes into the line only when its entry survives all of that
-// unchanged, so that every entry names exactly the folder listed; any other folder is
-// listed but kept out of the line. This is the one place that rule is written.
+// does: it splits it at ';', trims every entry of its blanks (Blanks.h), expands $(NAME)
+// as a variable and, on Windows, normalises each entry as Windows normalises a plain
+// path. A folder goes into the line only when its entry survives all of that unchanged,
+// so that every entry names exactly the folder listed; any other folder is listed but
+// kept out of the line. A prefix of the user's own that starts every entry
+// (LinePrefix.h) is held to the same rule. Both are checked here and nowhere else.
 
 // How the line's reader treats an entry beyond the split, the trim and the variables.
 enum class TPathRules {
@@ -20,7 +21,9 @@ enum class TPathRules {
 // Windows on Windows, Posix elsewhere.
 TPathRules NativePathRules();
 
-// Why a folder's entry would name another folder (or none); None when it names the folder.
+// Why a folder's entry would name another folder (or none), or why a prefix cannot start
+// the entries; None when it names the folder, or can start them. The faults are checked
+// in this order, and the first met is the one told.
 enum class TEntryFault {
     None,
     NotUtf8,              // no text names it
@@ -40,6 +43,13 @@ enum class TEntryFault {
 // path in the \\?\ form (checked whole) is taken by Windows as it is: the Windows
 // normalisation does not apply to it.
 TEntryFault EntryFault(std::string_view Path, std::size_t Below, TPathRules Rules);
+
+// The fault of Prefix, a text that takes the typed folder's place at the start of every
+// entry: NotUtf8 (only varnel-line's arguments can be such bytes), ControlCharacter,
+// Semicolon or BlankAtEnd, whatever the path rules (they apply to what follows it). Its
+// "$(" is no fault: a variable is what a prefix is for. An empty prefix is no prefix at
+// all, and has none.
+TEntryFault PrefixFault(std::string_view Prefix);
 
 // True when Text holds a control character: C0, DEL, or C1 as a code point (U+0080 to
 // U+009F, two bytes in UTF-8).

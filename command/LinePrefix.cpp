@@ -1,23 +1,6 @@
 #include "LinePrefix.h"
 
-#include "FileSearch.h"
-#include "LineEntry.h"
-#include "Utf8Text.h"
-
-TPrefixFault PrefixFault(std::string_view Prefix) {
-    if (Prefix.empty()) return TPrefixFault::None;
-    if (HoldsControlCharacter(Prefix)) return TPrefixFault::ControlCharacter;
-    if (Prefix.find(';') != std::string_view::npos) return TPrefixFault::Semicolon;
-    if (static_cast<unsigned char>(Prefix.front()) <= 32 ||
-        static_cast<unsigned char>(Prefix.back()) <= 32)
-        return TPrefixFault::BlankAtEnd;
-    if (!IsUtf8(Prefix)) return TPrefixFault::NotUtf8;
-    return TPrefixFault::None;
-}
-
-bool IsPathDelimiter(char C) {
-    return C == '/' || C == PathDelim;
-}
+#include "PathDelimiters.h"
 
 std::string PrefixedEntry(std::string_view Prefix, std::string_view Rest) {
     std::string Entry(Prefix);

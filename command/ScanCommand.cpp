@@ -16,7 +16,7 @@ TScanResultsBuilder::TScanResultsBuilder(const std::string& Folder, const TScanO
       FRules(Options.Rules),
       FObserver(Observer),
       FChoice(FolderPathWithDelimiter(Folder), FExclusions, FMasks),
-      FLine(Options.Prefix) {}
+      FLine(Options.Prefix, FolderPathWithDelimiter(Folder)) {}
 
 void TScanResultsBuilder::Hear(const TScanRecord& Record) {
     if (FObserver) FObserver->Heard(Record);
@@ -49,7 +49,7 @@ TScanResults TScanResultsBuilder::TakeResults() {
 
 TScanResults RunScanCommand(const std::string& Folder, const TScanOptions& Options,
                             TScanCommandObserver* Observer) {
-    if (PrefixFault(Options.Prefix) != TPrefixFault::None)
+    if (PrefixFault(Options.Prefix) != TEntryFault::None)
         throw std::invalid_argument("the prefix cannot start entries of the line: " +
                                     ShownPath(Options.Prefix));
     TScanResultsBuilder Builder(Folder, Options, Observer);

@@ -29,7 +29,7 @@ struct TScanOptions {
     // holds a file one of them matches, and the typed folder too (last) when it holds one.
     std::string Masks;
     // Takes the place of the typed folder at the start of every entry of the line; empty
-    // for none. The list keeps the real paths. Must have no fault (LinePrefix.h).
+    // for none. The list keeps the real paths. Must have no fault (LineEntry.h).
     std::string Prefix;
     TResultsWanted Wanted = TResultsWanted::Both;
     TPathRules Rules = NativePathRules();  // how the line's reader takes an entry

@@ -15,7 +15,6 @@
 #include "LineLength.h"
 #include "LineMessages.h"
 #include "LineOptions.h"
-#include "LinePrefix.h"
 #include "ProgramArguments.h"
 #include "ScanCommand.h"
 #include "TextOutput.h"
@@ -63,18 +62,23 @@ class TUnreadableFolders final : public TScanCommandObserver {
 // Why a prefix cannot stand in front of the line's entries; empty when it can.
 std::string PrefixProblem(const std::string& Prefix) {
     switch (PrefixFault(Prefix)) {
-        case TPrefixFault::None:
+        case TEntryFault::None:
             return {};
-        case TPrefixFault::Semicolon:
+        case TEntryFault::Semicolon:
             return "the prefix " + ShownPath(Prefix) +
                    " holds a ';', which would split every entry of the line in two";
-        case TPrefixFault::BlankAtEnd:
+        case TEntryFault::BlankAtEnd:
             return "the prefix " + ShownPath(Prefix) +
                    " begins or ends with a blank, which the IDE trims from every entry";
-        case TPrefixFault::ControlCharacter:
+        case TEntryFault::ControlCharacter:
             return "the prefix " + ShownPath(Prefix) + " holds a control character";
-        case TPrefixFault::NotUtf8:
+        case TEntryFault::NotUtf8:
             return "the prefix " + ShownPath(Prefix) + " is not UTF-8";
+        case TEntryFault::Variable:  // a prefix is checked for none of these
+        case TEntryFault::DeviceName:
+        case TEntryFault::DotAtSegmentEnd:
+        case TEntryFault::DotOrBlankAtPathEnd:
+            break;
     }
     return "the prefix " + ShownPath(Prefix) + " cannot begin an entry of the line";
 }

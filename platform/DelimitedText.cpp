@@ -2,18 +2,12 @@
 
 #include <string_view>
 
+#include "Blanks.h"
+
 namespace {
 
-// Bytes are compared as unsigned: a UTF-8 or code-page letter is no blank.
-bool IsBlank(char C) {
-    const auto Code = static_cast<unsigned char>(C);
-    return Code >= 1 && Code <= 32;
-}
-
-bool EndsItem(char C, char Delimiter) {
-    return static_cast<unsigned char>(C) <= 32 || C == Delimiter;
-}
-
+// Splits a text that holds no NUL (it ended at the first), so that the runtime's blanks,
+// codes 1 to 32, are the program's blanks (Blanks.h) there.
 class TSplitter {
   public:
     TSplitter(std::string_view Text, char Delimiter, char QuoteChar)
@@ -39,7 +33,7 @@ class TSplitter {
 
     std::string UnquotedItem() {
         const std::size_t Start = FPos;
-        while (FPos < FText.size() && !EndsItem(FText[FPos], FDelimiter)) ++FPos;
+        while (FPos < FText.size() && !IsBlank(FText[FPos]) && FText[FPos] != FDelimiter) ++FPos;
         return std::string(FText.substr(Start, FPos - Start));
     }
 

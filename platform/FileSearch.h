@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "TypedFolder.h"  // the folder path a scan lists under
+#include "PathDelimiters.h"  // PathDelim
+#include "TypedFolder.h"     // the folder path a scan lists under
 
 // Attribute bits of a directory entry, with the Windows values.
 constexpr unsigned faReadOnly = 0x01;
@@ -17,12 +18,6 @@ constexpr unsigned faAnyFile = 0x3F;
 // Set on an entry that is a link (symbolic link, junction); a link to a folder also
 // carries faDirectory.
 constexpr unsigned faSymLink = 0x400;
-
-#ifdef _WIN32
-constexpr char PathDelim = '\\';
-#else
-constexpr char PathDelim = '/';
-#endif
 
 // Identity of a file-system object: volume and file number (st_dev/st_ino, or the
 // volume serial and file index on Windows).

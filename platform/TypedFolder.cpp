@@ -2,13 +2,9 @@
 
 #include <vector>
 
-#include "FileSearch.h"
+#include "PathDelimiters.h"
 
 namespace {
-
-bool IsWindowsDelimiter(char C) {
-    return C == '\\' || C == '/';
-}
 
 bool IsLetter(char C) {
     return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
@@ -25,19 +21,13 @@ struct TRoot {
     bool Absolute = false;
 };
 
-// The end of the segment that starts at From: the next delimiter, or the end.
-std::size_t SegmentEnd(std::string_view Path, std::size_t From) {
-    while (From < Path.size() && !IsWindowsDelimiter(Path[From])) ++From;
-    return From;
-}
-
 TRoot RootOf(std::string_view Path) {
     if (Path.size() >= 2 && IsWindowsDelimiter(Path[0]) && IsWindowsDelimiter(Path[1])) {
         // \\.\device\ (the device namespace: its prefix is the root), or \\server\share\.
         if (Path.size() >= 4 && Path[2] == '.' && IsWindowsDelimiter(Path[3])) return {4, true};
-        const std::size_t Server = SegmentEnd(Path, 2);
+        const std::size_t Server = WindowsSegmentEnd(Path, 2);
         if (Server == Path.size()) return {Path.size(), true};
-        const std::size_t Share = SegmentEnd(Path, Server + 1);
+        const std::size_t Share = WindowsSegmentEnd(Path, Server + 1);
         return {Share == Path.size() ? Share : Share + 1, true};
     }
     if (IsDriveAt(Path, 0)) {
@@ -62,7 +52,7 @@ std::string WindowsTrimmedPath(std::string_view Path) {
     std::vector<TSegment> Kept;
     bool EndsInStep = false;  // the last segment is "." or ".."
     for (std::size_t At = Root.Length; At < Path.size();) {
-        const std::size_t End = SegmentEnd(Path, At);
+        const std::size_t End = WindowsSegmentEnd(Path, At);
         const TSegment Segment{Path.substr(At, End - At),
                                Path.substr(End, End < Path.size() ? 1 : 0)};
         At = End + Segment.Delimiter.size();
@@ -131,4 +121,9 @@ std::string FolderPathWithDelimiter(const std::string& Path) {
     if (Folder.empty() || Folder.back() != PathDelim) Folder += PathDelim;
 #endif
     return Folder;
+}
+
+std::string_view TypedFolderAsListed(std::string_view Root) {
+    if (Root.size() < 2 || Root[Root.size() - 2] == ':') return Root;
+    return Root.substr(0, Root.size() - 1);
 }

@@ -37,3 +37,8 @@ std::string TypedFolder(std::string_view Text);
 // read as Windows reads it (WindowsTrimmedPath): a delimiter after a dot or a blank
 // would otherwise keep it.
 std::string FolderPathWithDelimiter(const std::string& Path);
+
+// The typed folder as the list names it, from the folder path a scan lists under
+// (FolderPathWithDelimiter): Root without its final delimiter, unless that delimiter is
+// all there is of a root ("/", "C:\").
+std::string_view TypedFolderAsListed(std::string_view Root);

@@ -1,10 +1,19 @@
-// The string list's delimited-text split.
+// The blank rule, and the string list's delimited-text split.
 
 #include <gtest/gtest.h>
 
+#include "Blanks.h"
 #include "DelimitedText.h"
 
 namespace {
+
+TEST(Blanks, TrimmedDropsCodesUpTo32AtBothEndsOnly) {
+    EXPECT_EQ(TrimmedBlanks(" \t/p/a b\r\n"), "/p/a b");
+    EXPECT_EQ(TrimmedBlanks(std::string_view("\0x\0", 3)), "x");
+    EXPECT_EQ(TrimmedBlanks("   "), "");
+    // Bytes of Cyrillic letters are above 127 and must not count as blanks.
+    EXPECT_EQ(TrimmedBlanks("папка"), "папка");
+}
 
 struct TSplitCase {
     const char* Title;

@@ -71,14 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TPassCase{"CyrillicOtherCase", "Копия", "/p/копия-1", true}),
     [](const ::testing::TestParamInfo<TPassCase>& Info) { return Info.param.Title; });
 
-TEST(TrimBlanks, DropsCodesUpTo32AtBothEndsOnly) {
-    EXPECT_EQ(TrimBlanks(" \t/p/a b\r\n"), "/p/a b");
-    EXPECT_EQ(TrimBlanks(std::string("\0x\0", 3)), "x");
-    EXPECT_EQ(TrimBlanks("   "), "");
-    // Bytes of Cyrillic letters are above 127 and must not count as blanks.
-    EXPECT_EQ(TrimBlanks("папка"), "папка");
-}
-
 // The two results from a scan's output: order kept, filtered folders left out of both,
 // the line ';'-terminated, the list as found and without a final break.
 TEST(ResultsOfFolderList, FiltersOrdersAndJoins) {

@@ -155,20 +155,37 @@ TEST(ShownOnOneLine, NeverOnTwoLinesAndNeverTwoPathsAlike) {
 TEST(LinePrefix, FaultsOfThePrefix) {
     const struct {
         std::string Prefix;
-        TPrefixFault Fault;
+        TEntryFault Fault;
     } Cases[] = {
-        {"", TPrefixFault::None},  // no prefix
-        {"$(ACME)", TPrefixFault::None},
-        {"..\\lib", TPrefixFault::None},
-        {"$(ACME)\\Source", TPrefixFault::None},
-        {"$(A);C:\\x", TPrefixFault::Semicolon},
-        {" $(A)", TPrefixFault::BlankAtEnd},
-        {"$(A) ", TPrefixFault::BlankAtEnd},
-        {"$(A)\t", TPrefixFault::ControlCharacter},
-        {"a\nb", TPrefixFault::ControlCharacter},
-        {"caf\xE9", TPrefixFault::NotUtf8},
+        {"", TEntryFault::None},  // no prefix
+        {"$(ACME)", TEntryFault::None},
+        {"..\\lib", TEntryFault::None},
+        {"$(ACME)\\Source", TEntryFault::None},
+        {"$(A);C:\\x", TEntryFault::Semicolon},
+        {" $(A)", TEntryFault::BlankAtEnd},
+        {"$(A) ", TEntryFault::BlankAtEnd},
+        {"$(A)\t", TEntryFault::ControlCharacter},
+        {"a\nb", TEntryFault::ControlCharacter},
+        {"caf\xE9", TEntryFault::NotUtf8},
     };
     for (const auto& Case : Cases) EXPECT_EQ(PrefixFault(Case.Prefix), Case.Fault) << Case.Prefix;
+}
+
+// A text with more than one fault is told the first of one order, as a prefix and as an
+// entry alike: not UTF-8, a control character, a ';', a blank at an end.
+TEST(LinePrefix, ManyFaultsToldInTheEntrysOrder) {
+    const struct {
+        std::string Text;
+        TEntryFault First;
+    } Cases[] = {
+        {"caf\xE9\tx", TEntryFault::NotUtf8},     {"caf\xE9;x ", TEntryFault::NotUtf8},
+        {"a;b\n", TEntryFault::ControlCharacter}, {" a\x7F", TEntryFault::ControlCharacter},
+        {" a;b", TEntryFault::Semicolon},         {"a;b ", TEntryFault::Semicolon},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(PrefixFault(Case.Text), Case.First) << Case.Text;
+        EXPECT_EQ(EntryFault(Case.Text, 0, TPathRules::Posix), Case.First) << Case.Text;
+    }
 }
 
 TEST(LinePrefix, JoinedToTheRestByExactlyOneDelimiter) {
@@ -202,8 +219,59 @@ TEST(LineLength, CountsUtf16CodeUnits) {
          "b\xF0\x9F\x98\x80",
          6},
         {"caf\xE9", 4},  // a stray byte: one unit
+        // Runs of ASCII longer than eight bytes around and across the others.
+        {"abcdefgh\xF0\x9F\x93\x81ijklmnopq", 19},
+        {"abcdefg\xD0\x9F"
+         "abcdefghijklmnop",
+         24},
+        {"abcdefghi\xE9jklmnopqrstuvw", 24},
+        {std::string(1000, 'x') + "\xE2\x82\xAC", 1001},
     };
     for (const auto& Case : Cases) EXPECT_EQ(Utf16Length(Case.Text), Case.Units) << Case.Text;
+}
+
+// The build expands the prefix to the typed folder: an entry the scan wrote, or one
+// written by hand, counts as the path it then names.
+TEST(LineLength, TheBuildSeesTheTypedFolderInThePrefixsPlace) {
+    const std::string D(1, PathDelim);
+    const std::string Root = "/src/acme" + D;  // as the scan listed under it
+    const struct {
+        const char* Title;
+        std::string Line;
+        std::string Prefix;
+        std::size_t Build;
+    } Cases[] = {
+        {"NoPrefix", "$(ACME)" + D + "a;", "", 10},
+        {"Entry", "$(ACME)" + D + "a;", "$(ACME)", std::string("/src/acme/a;").size()},
+        {"TypedFolder", "$(ACME);", "$(ACME)", std::string("/src/acme;").size()},
+        {"PrefixWithItsDelimiter", "$(ACME)" + D + "a;$(ACME);", "$(ACME)" + D,
+         std::string("/src/acme/a;/src/acme;").size()},
+        {"CyrillicInUnits", "$(ACME)" + D + "Папка;", "$(ACME)",
+         std::string("/src/acme/").size() + 6},
+        {"OtherEntriesAsTheyAre", "C:\\x;$(ACME)" + D + "a;ab", "$(ACME)",
+         std::string("C:\\x;/src/acme/a;ab").size()},
+        // The reader trims an entry before it expands it; the blanks still count.
+        {"BlanksAround", " \t$(ACME)" + D + "a ;", "$(ACME)",
+         std::string(" \t/src/acme/a ;").size()},
+        // By hand with no delimiter after the prefix: one name with the typed folder's.
+        {"NoDelimiterAfter", "$(ACME)x;", "$(ACME)", std::string("/src/acmex;").size()},
+        {"PrefixInside", "a$(ACME);", "$(ACME)", 9},
+        {"NoEntries", "", "$(ACME)", 0},
+        {"NoFinalSemicolon", "$(ACME)" + D + "a", "$(ACME)", std::string("/src/acme/a").size()},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(LineLengthForBuild(Case.Line, Case.Prefix, Root), Case.Build) << Case.Title;
+
+    // A root is all there is of the typed folder: "/" lists "/a".
+    EXPECT_EQ(LineLengthForBuild("$(R)" + D + "a;$(R);", "$(R)", D), std::string("/a;/;").size());
+    // A typed folder that starts with a blank: the reader trims the path the entry names.
+    EXPECT_EQ(EntryLengthForBuild("$(A)" + D + "b", "$(A)", " x" + D), std::string("x/b").size());
+    EXPECT_EQ(EntryLengthForBuild("$(A)", "$(A)", " x " + D), std::string("x").size());
+    EXPECT_EQ(EntryLengthForBuild("$(A)b", "$(A)", " x " + D), std::string("x b").size());
+    // An entry counts as the reader trims it.
+    EXPECT_EQ(EntryLengthForBuild(" $(A)" + D + "b\n", "$(A)", "/r" + D),
+              std::string("/r/b").size());
+    EXPECT_EQ(EntryLengthForBuild(" b ", "$(A)", "/r" + D), 1u);
 }
 
 }  // namespace

@@ -20,13 +20,24 @@ using LineMatchesWindow = WindowAfterScan;
 
 // The folders below proj that each filter keeps, and those of them in the line (all but
 // "trail ", whose blank the IDE would trim), "/"-separated and sorted byte for byte.
+// Windows drops the blank at the end of a name it makes: there the folder is "trail", an
+// ordinary one.
 struct TFixtureCase {
     std::string Filter;
     TStringList Listed;
     TStringList InLine;
 };
 
+#ifdef _WIN32
+const std::string KTrail = "trail";
+#else
+const std::string KTrail = "trail ";
+#endif
+const bool KTrailIsOdd = KTrail.back() == ' ';
+
+// The list less Gone, when Gone is the odd folder that stays out of the line.
 TStringList Without(TStringList List, const std::string& Gone) {
+    if (!KTrailIsOdd) return List;
     List.erase(std::remove(List.begin(), List.end(), Gone), List.end());
     return List;
 }
@@ -42,17 +53,17 @@ TEST_F(LineMatchesWindow, SameLineAndListOnAFixtureTree) {
         Tree.Folder(Folder);
     const TStringList KeptBySvn = {
         " lead",   " lead/x", ".hidden", ".hidden/deep", ".hidden/deep/deeper", "Lib",
-        "Lib/Sub", NoBreak,   "trail ",  "Папка",        "Папка/Вложенная"};
+        "Lib/Sub", NoBreak,   KTrail,    "Папка",        "Папка/Вложенная"};
     const TStringList Everything = {
         " lead", " lead/x",        ".hidden", ".hidden/deep",   ".hidden/deep/deeper",
         ".svn",  ".svn/text-base", "Lib",     "Lib/.svn",       "Lib/Sub",
-        NoBreak, "trail ",         "Папка",   "Папка/Вложенная"};
+        NoBreak, KTrail,           "Папка",   "Папка/Вложенная"};
     const TStringList KeptByThree = {
-        ".hidden", ".hidden/deep", ".hidden/deep/deeper", "Lib", "Lib/Sub", NoBreak, "trail "};
+        ".hidden", ".hidden/deep", ".hidden/deep/deeper", "Lib", "Lib/Sub", NoBreak, KTrail};
     const TFixtureCase Cases[] = {
-        {".svn", KeptBySvn, Without(KeptBySvn, "trail ")},
-        {"", Everything, Without(Everything, "trail ")},
-        {".svn,Папка, lead", KeptByThree, Without(KeptByThree, "trail ")},
+        {".svn", KeptBySvn, Without(KeptBySvn, KTrail)},
+        {"", Everything, Without(Everything, KTrail)},
+        {".svn,Папка, lead", KeptByThree, Without(KeptByThree, KTrail)},
     };
     const std::string Folder = Tree.Path("proj");
     // "trail " as the window shows it: its final blank as \x20, and then every backslash
@@ -87,7 +98,7 @@ TEST_F(LineMatchesWindow, SameLineAndListOnAFixtureTree) {
         for (qsizetype I = 0; I < Shown.size(); ++I) {
             const std::string Path = ToText(Printed[I]);
             Folders.push_back(Path);
-            const bool IsTrail = Path == Tree.Path("proj/trail ");
+            const bool IsTrail = KTrailIsOdd && Path == Tree.Path("proj/trail ");
             EXPECT_EQ(ToText(Shown[I]), IsTrail ? Trail : Path);
         }
         EXPECT_EQ(RelativeSorted(Folders, Folder), Case.Listed);

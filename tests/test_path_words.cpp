@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -133,6 +134,39 @@ TEST_F(PathWords, DoubleClickSelectsTheWordAndTripleClickAll) {
             QTest::mouseClick(Edit, Qt::LeftButton, Qt::NoModifier, On);
             EXPECT_EQ(Selected(Edit), Whole);
         }
+    }
+}
+
+// The third press selects everything only soon after the double click and where it was:
+// one past the double-click interval, or a drag distance away, is a press of its own,
+// which leaves no selection; so is a fourth press.
+TEST_F(PathWords, AThirdPressLateOrAwayIsAPressOfItsOwn) {
+    const QString Whole = QStringLiteral("C:\\src\\my-lib;D:\\x");
+    for (const auto& [Name, Edit] : Edits()) {
+        SCOPED_TRACE(Name);
+        QAccessibleTextInterface* Accessible =
+            QAccessible::queryAccessibleInterface(Edit)->textInterface();
+        Give(Edit, Whole, 0);
+        const QPoint On = Edit->mapFromGlobal(Accessible->characterRect(4).center());
+        const QPoint Away = On + QPoint(QApplication::startDragDistance(), 0);
+        const auto DoubleClick = [&] {
+            QTest::mouseDClick(Edit, Qt::LeftButton, Qt::NoModifier, On);
+            EXPECT_EQ(Selected(Edit), QStringLiteral("src"));
+        };
+        DoubleClick();
+        QTest::mouseClick(Edit, Qt::LeftButton, Qt::NoModifier, Away);
+        EXPECT_EQ(Selected(Edit), QString());
+
+        DoubleClick();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(Edit, Qt::LeftButton, Qt::NoModifier, On);
+        EXPECT_EQ(Selected(Edit), QString());
+
+        DoubleClick();
+        QTest::mouseClick(Edit, Qt::LeftButton, Qt::NoModifier, On);
+        EXPECT_EQ(Selected(Edit), Whole);
+        QTest::mouseClick(Edit, Qt::LeftButton, Qt::NoModifier, On);
+        EXPECT_EQ(Selected(Edit), QString());
     }
 }
 

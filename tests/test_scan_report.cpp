@@ -413,4 +413,32 @@ TEST_F(ScanReport, OptionsReachTheScanAndTheLength) {
     EXPECT_FALSE(Length->text().contains(QString::fromUtf8("для сборки")));
 }
 
+// A line of hundreds of thousands of characters, edited after a scan with a prefix, is
+// counted for the build whole: entries on both sides of every piece the window converts
+// at a time, one entry longer than such a piece, letters of two bytes, the typed
+// folder's own entry last without a ';', and an unpaired surrogate.
+TEST_F(ScanReport, ALongEditedLineIsCountedForTheBuildWhole) {
+    TTempTree Tree;
+    Tree.Folder("a");
+    ASSERT_TRUE(ChooseOptions(false, "$(ACME)"));
+    ASSERT_TRUE(Scan(Tree.Root()));
+    const QString D{QChar(PathDelim)};
+    const QString Root = FromText(Tree.Root()) + D;  // what the prefix stands for
+    QString Line;
+    QString Build;
+    for (int I = 0; Line.size() < 300'000; ++I) {
+        const QString Rest = QString::fromUtf8("Папка%1").arg(I);
+        Line += "$(ACME)" + D + Rest + ';';
+        Build += Root + Rest + ';';
+    }
+    const QString Long(100'000, QChar('x'));
+    Line += "$(ACME)" + D + Long + ";other;" + QChar(0xD800) + ";$(ACME)";
+    Build += Root + Long + ";other;" + QChar(0xD800) + ";" + FromText(Tree.Root());
+    Form.TypeLibEdit->setText(Line);
+    QLabel* Length = Label("LengthLabel");
+    const std::string Expected = std::to_string(Line.size()) + std::to_string(Build.size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Digits(Length->text()) == Expected; }, 5000))
+        << Length->text().toStdString() << " / " << Expected;
+}
+
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QStringEncoder>
+#include <algorithm>
 
 #include "Application.h"
 #include "LineLength.h"
 #include "LongLineEdit.h"
+#include "TypedFolder.h"
 
 namespace {
 
@@ -46,20 +49,32 @@ QString LengthWarningText(std::size_t BuildLength, TWarningForm Form) {
                                               "коротким путём.");
 }
 
-std::size_t EntriesStartingWith(const QString& Line, const QString& Prefix) {
-    if (Prefix.isEmpty()) return 0;
-    const QStringView Text(Line);
-    std::size_t Count = 0;
-    qsizetype Start = 0;
-    while (Start < Text.size()) {
-        qsizetype Begin = Start;
-        while (Begin < Text.size() && Text[Begin] == u' ') ++Begin;
-        if (Text.sliced(Begin).startsWith(Prefix)) ++Count;
-        const qsizetype End = Text.indexOf(u';', Begin);
-        if (End < 0) break;
-        Start = End + 1;
+std::size_t BuildLengthOf(QStringView Line, const std::string& Prefix, const std::string& Root) {
+    // A piece of about KPiece characters at a time, each ending after a ';' (or where
+    // the line does), so that a line of millions is never held whole in UTF-8 too.
+    constexpr qsizetype KPiece = 64 * 1024;
+    // Stateless: an unpaired surrogate at the end becomes one replacement character, as
+    // everywhere else, instead of waiting for a next piece.
+    QStringEncoder ToUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    std::string Bytes;
+    std::size_t Length = 0;
+    for (qsizetype Begin = 0; Begin < Line.size();) {
+        qsizetype End = std::min(Line.size(), Begin + KPiece);
+        if (End < Line.size()) {
+            const qsizetype Apart = Line.lastIndexOf(u';', End - 1);
+            const qsizetype Next = Apart >= Begin ? Apart : Line.indexOf(u';', End);
+            End = Next < 0 ? Line.size() : Next + 1;
+        }
+        const QStringView Piece = Line.sliced(Begin, End - Begin);
+        // UTF-8 takes at most three bytes for a UTF-16 code unit.
+        Bytes.resize(static_cast<std::size_t>(3 * Piece.size()));
+        const char* const Written = ToUtf8.appendToBuffer(Bytes.data(), Piece);
+        Length += LineLengthForBuild(
+            std::string_view(Bytes.data(), static_cast<std::size_t>(Written - Bytes.data())),
+            Prefix, Root);
+        Begin = End;
     }
-    return Count;
+    return Length;
 }
 
 TLengthDisplay::TLengthDisplay(TLongLineEdit* Line, QLabel* Length, QLabel* Warning)
@@ -72,21 +87,11 @@ TLengthDisplay::TLengthDisplay(TLongLineEdit* Line, QLabel* Length, QLabel* Warn
 }
 
 void TLengthDisplay::ShowScan(std::size_t LineLength, std::size_t BuildLength,
-                              const QString& Prefix, const QString& Folder) {
+                              const std::string& Prefix, const std::string& Folder) {
     // The scan's own count stands; the change of text that brought it needs no other.
     FPause.stop();
     FPrefix = Prefix;
-    FBuildMorePerEntry = 0;
-    if (!Prefix.isEmpty()) {
-        const std::size_t Entries = EntriesStartingWith(FLine->text(), Prefix);
-        // Every entry of a scanned line holds the prefix once; lacking any, the folder
-        // typed stands for what the build adds in its place.
-        FBuildMorePerEntry =
-            Entries != 0
-                ? (static_cast<long long>(BuildLength) - static_cast<long long>(LineLength)) /
-                      static_cast<long long>(Entries)
-                : static_cast<long long>(Folder.size()) - Prefix.size();
-    }
+    FRoot = FolderPathWithDelimiter(Folder);
     Show(LineLength, BuildLength);
 }
 
@@ -100,14 +105,11 @@ void TLengthDisplay::Recount() {
     const QString Text = FLine->text();
     // A QString counts UTF-16 code units, as Windows does.
     const auto LineLength = static_cast<std::size_t>(Text.size());
-    const long long Build =
-        static_cast<long long>(LineLength) +
-        static_cast<long long>(EntriesStartingWith(Text, FPrefix)) * FBuildMorePerEntry;
-    Show(LineLength, static_cast<std::size_t>(std::max(0LL, Build)));
+    Show(LineLength, FPrefix.empty() ? LineLength : BuildLengthOf(Text, FPrefix, FRoot));
 }
 
 void TLengthDisplay::Show(std::size_t LineLength, std::size_t BuildLength) {
-    FLength->setText(LengthText(LineLength, BuildLength, !FPrefix.isEmpty()));
+    FLength->setText(LengthText(LineLength, BuildLength, !FPrefix.empty()));
     FLength->show();
     const QString Warning = LengthWarningText(BuildLength, TWarningForm::Shown);
     FWarning->setText(Warning);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstddef>
+#include <string>
 
 class QLabel;
 class TLongLineEdit;
@@ -11,8 +12,9 @@ class TLongLineEdit;
 // How long the library-path line is, in UTF-16 code units as Windows counts it, and as
 // the build sees it (a prefix replaced by the typed folder again), with a warning once
 // that passes a limit of the commands the line goes into. Shown after every scan from
-// the command's own count, and followed while the user edits the line: counted again
-// once typing pauses, so that a line of millions of characters is not counted on every key.
+// the command's own count, and followed while the user edits the line: counted again by
+// the command's own rule (LineLength.h) once typing pauses, so that a line of millions
+// of characters is not counted on every key.
 class TLengthDisplay final : public QObject {
     Q_OBJECT
 
@@ -21,10 +23,10 @@ class TLengthDisplay final : public QObject {
 
     TLengthDisplay(TLongLineEdit* Line, QLabel* Length, QLabel* Warning);
 
-    // After a scan that set the line: the command's figures; Prefix and Folder say how
-    // an edited line is counted for the build.
-    void ShowScan(std::size_t LineLength, std::size_t BuildLength, const QString& Prefix,
-                  const QString& Folder);
+    // After a scan that set the line: the command's figures; the scan's Prefix and Folder
+    // (as the command had them) say how an edited line is counted for the build.
+    void ShowScan(std::size_t LineLength, std::size_t BuildLength, const std::string& Prefix,
+                  const std::string& Folder);
     // Length and warning as one text, for the announcement after a scan.
     QString Spoken() const;
 
@@ -36,8 +38,8 @@ class TLengthDisplay final : public QObject {
     QLabel* const FLength;
     QLabel* const FWarning;
     QTimer FPause;
-    QString FPrefix;
-    long long FBuildMorePerEntry = 0;  // what the build adds to each entry holding the prefix
+    std::string FPrefix;
+    std::string FRoot;  // the folder path the scan listed under
 };
 
 // "Длина строки: N" and, with a prefix, ", для сборки: M".
@@ -47,5 +49,6 @@ QString LengthText(std::size_t LineLength, std::size_t BuildLength, bool Prefixe
 // for; Whole: the full sentence, for the tooltip and screen readers.
 enum class TWarningForm { Shown, Whole };
 QString LengthWarningText(std::size_t BuildLength, TWarningForm Form);
-// Entries of Line (parted by ';', blanks before an entry skipped) that begin with Prefix.
-std::size_t EntriesStartingWith(const QString& Line, const QString& Prefix);
+// Line's length as the build sees it (LineLengthForBuild, LineLength.h), for the line of
+// a scan with Prefix (not empty) that listed under Root.
+std::size_t BuildLengthOf(QStringView Line, const std::string& Prefix, const std::string& Root);

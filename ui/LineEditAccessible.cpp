@@ -1,8 +1,8 @@
 #include "LineEditAccessible.h"
 
 #include <QLineEdit>
-#include <QTextLayout>
 
+#include "LineEditLayout.h"
 #include "TextAccessible.h"
 
 namespace {
@@ -35,22 +35,8 @@ class TLineEditAdapter : public TTextAdapter {
         FEdit->insert(With);
     }
 
-    // Measured from the caret, whose place the edit gives to input methods, over the text
-    // shown in the edit's font.
     QRect CharacterBox(qsizetype At) const override {
-        const QString Shown = FEdit->displayText();
-        if (At < 0 || At >= Shown.size()) return {};
-        QTextLayout Layout(Shown, FEdit->font());
-        Layout.beginLayout();
-        const QTextLine Line = Layout.createLine();
-        Layout.endLayout();
-        const QRect Caret = FEdit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const qreal CaretX = Caret.left() + Caret.width() / 2;
-        const qreal Shift = CaretX - Line.cursorToX(FEdit->cursorPosition());
-        const int Position = static_cast<int>(At);
-        const int Left = qRound(Line.cursorToX(Position) + Shift);
-        const int Right = qRound(Line.cursorToX(Layout.nextCursorPosition(Position)) + Shift);
-        return QRect(Left, Caret.top(), std::max(1, Right - Left), Caret.height());
+        return TLineEditLayout(FEdit).CharacterBox(At);
     }
     qsizetype OffsetAt(const QPoint& InControl) const override {
         return FEdit->cursorPositionAt(InControl);

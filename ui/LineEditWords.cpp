@@ -1,27 +1,14 @@
 #include "LineEditWords.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTextLayout>
 
+#include "LineEditLayout.h"
 #include "PathWords.h"
+#include "TripleClick.h"
 
 namespace {
-
-// The character under a point of the edit (not the caret place nearest to it), measured
-// as the edit lays its text out: from the caret, whose place it gives to input methods.
-int CharacterAt(QLineEdit* Edit, const QPoint& Point) {
-    QTextLayout Layout(Edit->displayText(), Edit->font());
-    Layout.beginLayout();
-    const QTextLine Line = Layout.createLine();
-    Layout.endLayout();
-    const QRect Caret = Edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const qreal Shift = Caret.left() + Caret.width() / 2 - Line.cursorToX(Edit->cursorPosition());
-    return Line.xToCursor(Point.x() - Shift, QTextLine::CursorOnCharacter);
-}
 
 // Listens to one edit's keys and clicks, before the edit does.
 class TLineEditWords : public QObject {
@@ -97,29 +84,24 @@ class TLineEditWords : public QObject {
             return false;
         const QString Text = FEdit->text();
         if (!Text.isEmpty()) {
-            const TPathRun Run = PathRunAt(Text, CharacterAt(FEdit, Event->position().toPoint()));
+            const TPathRun Run =
+                PathRunAt(Text, TLineEditLayout(FEdit).CharacterAt(Event->position().toPoint()));
             FEdit->setSelection(static_cast<int>(Run.Start), static_cast<int>(Run.End - Run.Start));
         }
-        FDoubleClick.start();
-        FDoubleClickPoint = Event->position().toPoint();
+        FTripleClick.DoubleClicked(Event->position().toPoint());
         return true;
     }
 
-    // A press soon after a double click, where it was, selects everything.
     bool TripleClick(QMouseEvent* Event) {
-        if (Event->button() != Qt::LeftButton || !FDoubleClick.isValid() ||
-            FDoubleClick.elapsed() > QApplication::doubleClickInterval() ||
-            (Event->position().toPoint() - FDoubleClickPoint).manhattanLength() >=
-                QApplication::startDragDistance())
+        if (Event->button() != Qt::LeftButton ||
+            !FTripleClick.ThirdPress(Event->position().toPoint()))
             return false;
-        FDoubleClick.invalidate();
         FEdit->selectAll();
         return true;
     }
 
     QLineEdit* FEdit;
-    QElapsedTimer FDoubleClick;
-    QPoint FDoubleClickPoint;
+    TTripleClick FTripleClick;
 };
 
 }  // namespace

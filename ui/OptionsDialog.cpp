@@ -9,29 +9,34 @@
 
 #include "FileMasks.h"
 #include "LineEditWords.h"
-#include "LinePrefix.h"
+#include "LineEntry.h"
 #include "TextBoundary.h"
 
 namespace {
 
-QString PrefixFaultText(TPrefixFault Fault) {
+QString PrefixFaultText(TEntryFault Fault) {
     switch (Fault) {
-        case TPrefixFault::None:
+        case TEntryFault::None:
             break;
-        case TPrefixFault::Semicolon:
+        case TEntryFault::Semicolon:
             return QString::fromUtf8(
                 "В префиксе не может быть «;»: этим знаком строка отделяет папки друг от друга.");
-        case TPrefixFault::BlankAtEnd:
+        case TEntryFault::BlankAtEnd:
             return QString::fromUtf8(
                 "Префикс не может начинаться или кончаться пробелом: среда отрезает пробелы по "
                 "краям каждой папки строки.");
-        case TPrefixFault::ControlCharacter:
+        case TEntryFault::ControlCharacter:
             return QString::fromUtf8(
                 "В префиксе не может быть управляющих знаков (табуляции, перевода строки).");
-        case TPrefixFault::NotUtf8:
+        case TEntryFault::NotUtf8:
             return QString::fromUtf8(
                 "В префиксе есть знак, который нельзя записать в UTF-8 (одиночная половина "
                 "суррогатной пары).");
+        case TEntryFault::Variable:  // a prefix is checked for none of these
+        case TEntryFault::DeviceName:
+        case TEntryFault::DotAtSegmentEnd:
+        case TEntryFault::DotOrBlankAtPathEnd:
+            break;
     }
     return {};
 }

@@ -16,7 +16,6 @@
 #include "FolderNotices.h"
 #include "FormAccessible.h"
 #include "LengthDisplay.h"
-#include "LineEditAccessible.h"
 #include "LineEditWords.h"
 #include "ListDocument.h"
 #include "OptionsDialog.h"
@@ -124,9 +123,9 @@ struct TMainForm::TRunningScan {
 
 TMainForm::TMainForm(QWidget* Parent)
     : THeadShakeForm(Parent), Timer(new QTimer(this)), FStopKey(new QShortcut(this)) {
-    // Before the controls exist: screen readers meet them with these interfaces.
+    // Before the controls exist: screen readers meet them with these interfaces (the
+    // line edits' own the application installs, for Qt's dialogs too).
     InstallFormAccessibility();
-    InstallLineEditAccessibility();
     setupUi(this);
     // The folder and filter fields step and select by path words, as the line does.
     UsePathWordsIn(this);
@@ -219,8 +218,8 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
     if (!FScan || FScan->Number != ScanNumber) return;
     TScanJob::TOutcome Outcome = FScan->Job.TakeOutcome();
     const bool ProgressShown = FScan->Progress.Shown();
-    const QString Folder = FromText(FScan->Folder);
-    const QString Prefix = FromText(FScan->Prefix);
+    const std::string Folder = FScan->Folder;
+    const std::string Prefix = FScan->Prefix;
     TEntryOptions Entries;
     Entries.Prefix = FScan->Prefix;
     Entries.Rules = FScan->Rules;

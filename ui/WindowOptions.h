@@ -16,7 +16,6 @@ struct TWindowOptions {
 
     // The masks the scan applies: none while the option is off.
     std::string MasksInUse() const { return OnlyWithFiles ? Masks : std::string(); }
-    bool AnyOn() const { return OnlyWithFiles || !Prefix.empty() || FoldPlatforms; }
 };
 
 // What parts one option's note from the next in OptionsSummary.

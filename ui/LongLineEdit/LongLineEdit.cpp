@@ -312,10 +312,7 @@ QVariant TLongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
 void TLongLineEdit::mousePressEvent(QMouseEvent* e) {
     e->accept();
     if (e->button() != Qt::LeftButton) return;
-    if (FTripleClickTimer.isActive() &&
-        (e->position().toPoint() - FTripleClickPoint).manhattanLength() <
-            QApplication::startDragDistance()) {
-        FTripleClickTimer.stop();
+    if (FTripleClick.ThirdPress(e->position().toPoint())) {
         selectAll();
         return;
     }
@@ -389,8 +386,7 @@ void TLongLineEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     }
     FSelecting = true;
     FWordSelecting = true;
-    FTripleClickPoint = e->position().toPoint();
-    FTripleClickTimer.start(QApplication::doubleClickInterval(), this);
+    FTripleClick.DoubleClicked(e->position().toPoint());
 }
 
 // ---- focus, menu, state changes ----------------------------------------------------------
@@ -489,8 +485,6 @@ void TLongLineEdit::timerEvent(QTimerEvent* e) {
         update(cursorRect().adjusted(-1, 0, 1, 0));
     } else if (e->timerId() == FScrollTimer.timerId()) {
         autoScroll();
-    } else if (e->timerId() == FTripleClickTimer.timerId()) {
-        FTripleClickTimer.stop();
     } else {
         QWidget::timerEvent(e);
     }

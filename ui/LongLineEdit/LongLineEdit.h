@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "LineControl.h"
+#include "TripleClick.h"
 
 class QMenu;
 class TLineView;
@@ -161,8 +162,7 @@ class TLongLineEdit : public QWidget {
     bool FCaretOn = false;
 
     QBasicTimer FScrollTimer;  // scrolls while a drag stays past an edge
-    QBasicTimer FTripleClickTimer;
-    QPoint FTripleClickPoint;
+    TTripleClick FTripleClick;
     QPointF FDragPoint;
     bool FSelecting = false;
     bool FWordSelecting = false;
