@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ComponentShelf.h"
@@ -23,6 +24,8 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 constexpr const char* KMasks = "*.pas,*.inc,*.dfm,*.fmx,*.res,*.dcu";
+// The response file as a build names it on the compiler's command line.
+constexpr const char* KResponseFile = "@\"C:\\Projects\\Acme\\units.rsp\"";
 
 const char* Limit(std::size_t Length) {
     return Length > KBuildCommandLimit   ? "  (past 32,000: MSBuild fails)"
@@ -45,8 +48,14 @@ void ReportShelf(const std::string& Root, const char* Masks, const char* Title) 
                     Fold ? "folded" : "plain", Entries.Entries.size(), Entries.LineLength,
                     Entries.BuildLineLength, Limit(Entries.BuildLineLength));
         const TFormText Dcc = WriteLineForm(TLineForm::Dcc, Folders, Entries);
-        std::printf("             dcc response file %zu bytes, %zu kept out\n", Dcc.Text.size(),
-                    Dcc.KeptOut.size());
+        // MSBuild hands the compiler the path four times, after -U"...", -I"...", -O"..."
+        // and -R"..."; from a response file the command names only the file.
+        const std::size_t FromLine = 4 * (Entries.BuildLineLength + 4);
+        const std::size_t FromFile = std::string_view(KResponseFile).size() + 1;
+        std::printf(
+            "             dcc response file %zu bytes, %zu kept out; the compiler "
+            "command's part for the folders: %zu from the line, %zu from the file%s\n",
+            Dcc.Text.size(), Dcc.KeptOut.size(), FromLine, FromFile, Limit(FromLine));
     }
 }
 

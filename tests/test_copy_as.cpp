@@ -118,6 +118,9 @@ TEST_F(CopyAs, FoldedInTheWindowAsOnTheCommandLine) {
     const QString Line = Printed({"--filter", ".svn", "--fold-platforms"});
     EXPECT_EQ(LibraryLine() + '\n', Line);
     EXPECT_TRUE(Line.contains(QStringLiteral("$(Platform)"))) << ToText(Line);
+    // The length counts the folded line.
+    EXPECT_TRUE(Form.LengthLabel->text().contains(QString::number(Line.size() - 1)))
+        << ToText(Form.LengthLabel->text()) << " / " << Line.size() - 1;
     EXPECT_EQ(Copied(TLineForm::Lazarus),
               Printed({"--filter", ".svn", "--fold-platforms", "--format", "lazarus"}));
     // The list still shows the real folders.
