@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -11,6 +10,12 @@
 #include "TextBoundary.h"
 
 namespace {
+
+// The form's name on varnel-line's command line.
+QString FormName(TLineForm Form) {
+    const std::string_view Name = LineFormName(Form);
+    return QString::fromLatin1(Name.data(), static_cast<qsizetype>(Name.size()));
+}
 
 // What the menu calls each form: what it is for, with its varnel-line name.
 QString FormCaption(TLineForm Form) {
@@ -23,7 +28,7 @@ QString FormCaption(TLineForm Form) {
             Caption = "Файл ответов &dcc32";
             break;
         case TLineForm::Dproj:
-            Caption = "Путь проекта .dpro&j";
+            Caption = "Путь &проекта .dproj";
             break;
         case TLineForm::Lazarus:
             Caption = "Путь &Lazarus (.lpi, .lpk)";
@@ -38,10 +43,7 @@ QString FormCaption(TLineForm Form) {
             Caption = "JSO&N";
             break;
     }
-    return QString::fromUtf8(Caption) + QStringLiteral(" (") +
-           QString::fromLatin1(LineFormName(Form).data(),
-                               static_cast<qsizetype>(LineFormName(Form).size())) +
-           u')';
+    return QString::fromUtf8(Caption) + QStringLiteral(" (") + FormName(Form) + u')';
 }
 
 QString RelativeCaption(const std::string& Folder) {
@@ -75,10 +77,7 @@ void TCopyAsMenu::AddTo(QMenu* Menu) {
     Forms->setEnabled(FScanned);
     for (const TLineForm Form : LineForms()) {
         QAction* Action = Forms->addAction(FormCaption(Form));
-        Action->setObjectName(
-            QStringLiteral("copy-as-") +
-            QString::fromLatin1(LineFormName(Form).data(),
-                                static_cast<qsizetype>(LineFormName(Form).size())));
+        Action->setObjectName(QStringLiteral("copy-as-") + FormName(Form));
         connect(Action, &QAction::triggered, this,
                 [this, Form] { QGuiApplication::clipboard()->setText(FromText(FormText(Form))); });
     }

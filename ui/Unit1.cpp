@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QLocale>
 #include <QMetaObject>
@@ -150,8 +151,8 @@ TMainForm::TMainForm(QWidget* Parent)
             GuardedHandler([this] { OptionsButtonClick(); }));
     FLength = new TLengthDisplay(TypeLibEdit, LengthLabel, LengthWarning);
     CopyAs = new TCopyAsMenu(TypeLibEdit, [](QWidget* Parent) {
-        return QFileDialog::getExistingDirectory(
-            Parent, QString::fromUtf8("Папка, от которой считать пути"));
+        return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(
+            Parent, QString::fromUtf8("Папка, от которой считать пути")));
     });
     ShowOptionsState();
     connect(Timer, &QTimer::timeout, this, GuardedHandler([this] { TimerTimer(Timer); }));
