@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+#include "FormFolders.h"
 #include "LineFormOutput.h"
 #include "LongLineEdit.h"
 #include "TextBoundary.h"
@@ -58,8 +59,9 @@ TCopyAsMenu::TCopyAsMenu(TLongLineEdit* Line, TFolderChooser Chooser)
     FLine->installEventFilter(this);
 }
 
-void TCopyAsMenu::SetScan(std::vector<TFormFolder> Folders, TEntryOptions Options) {
-    FFolders = std::move(Folders);
+void TCopyAsMenu::SetScan(TFolderRecords Records, std::string Folder, TEntryOptions Options) {
+    FRecords = std::move(Records);
+    FFolder = std::move(Folder);
     FOptions = std::move(Options);
     FScanned = true;
 }
@@ -67,7 +69,7 @@ void TCopyAsMenu::SetScan(std::vector<TFormFolder> Folders, TEntryOptions Option
 std::string TCopyAsMenu::FormText(TLineForm Form) const {
     TEntryOptions Options = FOptions;
     if (!FRelativeTo.empty() && Options.Prefix.empty()) Options.RelativeTo = FRelativeTo;
-    return FormOfFolders(Form, FFolders, Options).Text;
+    return FormOfFolders(Form, FormFoldersOf(FRecords, FFolder), Options).Text;
 }
 
 void TCopyAsMenu::AddTo(QMenu* Menu) {

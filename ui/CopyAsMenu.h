@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 #include <string>
-#include <vector>
 
+#include "FolderRecords.h"
 #include "FormEntries.h"
 #include "LineForms.h"
 
@@ -29,9 +29,9 @@ class TCopyAsMenu final : public QObject {
 
     TCopyAsMenu(TLongLineEdit* Line, TFolderChooser Chooser);
 
-    // The folders of the scan the line shows, and how its entries were written; no scan
-    // until the first is given.
-    void SetScan(std::vector<TFormFolder> Folders, TEntryOptions Options);
+    // The records of the scan of Folder that the line shows, and how its entries were
+    // written; no scan until the first is given.
+    void SetScan(TFolderRecords Records, std::string Folder, TEntryOptions Options);
     // The form's text for the scan shown, with the folder chosen, if any.
     std::string FormText(TLineForm Form) const;
     // Who is asked for the folder (a test answers in the dialog's place).
@@ -51,7 +51,8 @@ class TCopyAsMenu final : public QObject {
     TLongLineEdit* const FLine;
     TFolderChooser FChooser;
     bool FScanned = false;
-    std::vector<TFormFolder> FFolders;
+    TFolderRecords FRecords;
+    std::string FFolder;
     TEntryOptions FOptions;
     std::string FRelativeTo;
 };

@@ -71,21 +71,24 @@ void TScanJob::Build() {
     });
     if (Results.TypedFolderNotRead && FOutcome.NotRead++ == 0)
         FOutcome.FirstReason = *Results.TypedFolderNotRead;
-    FOutcome.FormFolders = FormFoldersOf(Results.Folders, FFolder);
     if (FFoldPlatforms) {
         // The folded line in the place of the line the scan built, as varnel-line writes it.
         TEntryOptions Options;
         Options.Prefix = FOptions.Prefix;
         Options.Rules = FOptions.Rules;
         Options.FoldPlatforms = true;
-        const TFormEntries Entries = MakeFormEntries(FOutcome.FormFolders, Options);
-        std::string Line = WriteLineForm(TLineForm::Line, FOutcome.FormFolders, Entries).Text;
+        const std::vector<TFormFolder> Folders = FormFoldersOf(Results.Folders, FFolder);
+        const TFormEntries Entries = MakeFormEntries(Folders, Options);
+        std::string Line = WriteLineForm(TLineForm::Line, Folders, Entries).Text;
         Line.pop_back();  // the line break that ends what varnel-line prints
         Results.Line = TTextPieces();
         if (!Line.empty()) Results.Line.Append(Line);
         FOutcome.LineLength = Entries.LineLength;
         FOutcome.BuildLineLength = Entries.BuildLineLength;
     }
+    // The records stay for the line's other forms, which are written when asked for: held
+    // as bytes, they cost less than the folders written out.
+    FOutcome.Records = Results.Folders;
     // Each text goes a piece at a time as its next form is built: with a million folders
     // every one of them is tens of megabytes.
     FOutcome.Lines =

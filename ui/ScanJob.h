@@ -10,9 +10,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "FormEntries.h"
+#include "FolderRecords.h"
 #include "ScanCommand.h"
 #include "TamoScanDirectory.h"
 
@@ -38,8 +37,8 @@ class TScanJob final : private TScanCommandObserver {
         std::size_t NotRead = 0;               // folders that could not be read (to the end)
         std::string FirstReason;               // the system's reason for the first of them
         std::size_t NotReadListed = 0;         // of them, those with a line in the list
-        // The listed folders, as the line's other forms are written from them.
-        std::vector<TFormFolder> FormFolders;
+        // The records of the listed folders, which the line's other forms are written from.
+        TFolderRecords Records;
     };
 
     // Starts at once. Finished is called once, on the job's thread, as its last act.

@@ -240,7 +240,7 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
         emit ScanEnded();
         return;
     }
-    CopyAs->SetScan(std::move(Outcome.FormFolders), std::move(Entries));
+    CopyAs->SetScan(std::move(Outcome.Records), Folder, std::move(Entries));
     TypeLibEdit->setText(Outcome.Line);
     // As the platform's edit does after its text is set: the start shows, caret first.
     TypeLibEdit->home(false);
