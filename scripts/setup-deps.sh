@@ -26,6 +26,7 @@ test_packages=(
   fd-find
   file desktop-file-utils appstream imagemagick
   lintian help2man nsis icoutils
+  clang libclang-rt-14-dev llvm
   fp-compiler
 )
 
