@@ -35,7 +35,8 @@ TEST(VarnelLine, HelpAndVersionGoToStandardOutput) {
         for (const char* Named :
              {"--filter", "--having", "--prefix", "--existing TEXT", "--existing @FILE",
               "--ide N.0/PLATFORM", "--ide list", "--max-length", "--max-command", "--threads",
-              "--list", "-0, --null", "-h, --help", "--version"})
+              "--format NAME", "--relative-to DIR", "--fold-platforms", "--list", "-0, --null",
+              "-h, --help", "--version"})
             EXPECT_NE(Help.Out.find(Named), std::string::npos) << Named;
         EXPECT_EQ(Help.Err, "") << Option;
     }
@@ -146,7 +147,26 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"IdeListWithAFolder",
                    {"--ide", "list", "ROOT"},
                    "--ide list prints the versions found, and takes no folder"},
-        TUsageCase{"NoFolderWithExisting", {"--existing", "a"}, "no folder given"}),
+        TUsageCase{"NoFolderWithExisting", {"--existing", "a"}, "no folder given"},
+        TUsageCase{"ExistingWithAForm",
+                   {"--existing", "a", "--format=dcc", "ROOT"},
+                   "the path in use is merged into the line form only, not into --format dcc"},
+        TUsageCase{"FormNamedWrongly",
+                   {"--format", "xml", "ROOT"},
+                   "--format xml names no form; the forms: line dcc dproj lazarus fpc gcc json"},
+        TUsageCase{"FormInUpperCase", {"--format=DCC", "ROOT"}, "--format DCC names no form"},
+        TUsageCase{"FormWithoutName", {"ROOT", "--format"}, "--format needs a text"},
+        TUsageCase{"FormWithList",
+                   {"--list", "--format=json", "ROOT"},
+                   "--format, --relative-to and --fold-platforms write the line, which --list "
+                   "does not print"},
+        TUsageCase{"FoldWithList",
+                   {"--fold-platforms", "--list", "ROOT"},
+                   "--format, --relative-to and --fold-platforms write the line"},
+        TUsageCase{"RelativeToNothing", {"--relative-to=", "ROOT"}, "--relative-to needs a folder"},
+        TUsageCase{"RelativeToWithPrefix",
+                   {"--relative-to", "ROOT", "--prefix=$(A)", "ROOT"},
+                   "--relative-to and --prefix both say how an entry starts; give one of them"}),
     [](const ::testing::TestParamInfo<TUsageCase>& Info) { return Info.param.Title; });
 
 // --ide takes a version and a platform, and only where there is a registry to read.
