@@ -148,14 +148,6 @@ bool WithinMaxLength(const TLineOptions& Options, std::size_t BuildLength) {
     return false;
 }
 
-// A line the build would not take, named on standard error; printed all the same.
-void WarnPastBuildLimit(std::size_t BuildLength) {
-    if (BuildLength > KBuildCommandLimit)
-        Complain("warning: the line is " + std::to_string(BuildLength) +
-                 " UTF-16 code units long as the build sees it; MSBuild fails on "
-                 "command lines longer than 32000");
-}
-
 void ComplainOfFault(const TFolderRecord& Folder) {
     if (Folder.Fault != TEntryFault::None)
         Complain("left out of the line, " + FaultReason(Folder.Fault) + ": " +
@@ -174,13 +166,21 @@ bool PrintForm(const TLineOptions& Options, const std::string& Folder,
     if (!Options.RelativeTo.empty())
         EntryOptions.RelativeTo = AbsolutePath(TypedFolder(Options.RelativeTo));
     const TFormEntries Entries = MakeFormEntries(Folders, EntryOptions);
-    const bool Printed = WithinMaxLength(Options, Entries.BuildLineLength);
+    // The line and the project's search path go into the compiler's command; the other
+    // forms keep the folders off it.
+    const bool OnTheCommand = Options.Form == TLineForm::Line || Options.Form == TLineForm::Dproj;
+    const TCommandCount Count =
+        CountOfPath(Entries.BuildLineLength, Entries.BuildLineLength, NativePathRules());
+    bool Printed = WithinMaxLength(Options, Entries.BuildLineLength);
+    if (Printed && OnTheCommand && Options.MaxCommand && Count.Command > *Options.MaxCommand) {
+        Complain(CommandTooLong(Count, *Options.MaxCommand));
+        Printed = false;
+    }
     const TFormText Form = WriteLineForm(Options.Form, Folders, Entries);
     if (Printed) {
         Write(stdout, Form.Text);
-        // The project's search path goes on the compiler's command line too.
-        if (Options.Form == TLineForm::Line || Options.Form == TLineForm::Dproj)
-            WarnPastBuildLimit(Entries.BuildLineLength);
+        if (const std::string Warning = CommandWarning(Count); OnTheCommand && !Warning.empty())
+            Complain(Warning);
     }
     Results.Folders.ForEach(ComplainOfFault);
     for (std::size_t Index = 0; Index < Folders.size(); ++Index)
