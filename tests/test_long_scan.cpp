@@ -21,6 +21,7 @@
 #include "ExceptionBox.h"
 #include "FakeFileSearch.h"
 #include "FileSearch.h"
+#include "ScanCommand.h"
 #include "ScanThreads.h"
 #include "SlowFileSearch.h"
 #include "TempTree.h"
@@ -178,7 +179,7 @@ TEST_F(LongScan, ShowsProgressThenTheSameResultsAsAQuickScan) {
         QString::fromUtf8("Сканирование завершено. Папок в списке: %1. Длина строки: ")
             .arg(Folders);
     ASSERT_TRUE(Said.startsWith(Start)) << Said.toStdString() << " / " << Start.toStdString();
-    QString Length = Said.mid(Start.size()).section(u'.', 0, 0);
+    QString Length = Said.mid(Start.size()).section(u';', 0, 0);
     Length.remove(QRegularExpression(QStringLiteral("\\D")));
     EXPECT_EQ(Length, QString::number(FromText(Expected.Line).size())) << Said.toStdString();
     // A scan too short to show its progress says nothing, and takes the last word back.
