@@ -1,12 +1,15 @@
 // varnel-line's command line: ParseLineOptions accepts exactly the command lines its
 // --help text describes, and an accepted one means what that text says. The reading
 // of --help written out here: "--" ends the options; any other argument that starts with
-// '-' and is longer than "-" is an option; FILTER, HAVING, PREFIX and MAX-LENGTH take a
-// value, and so do FORMAT and RELATIVE-TO, from "--option=VALUE" or the next argument,
-// once each; --max-length a whole number; --format one of the forms named; --null only
-// with --list, --max-length, --format, --relative-to and --fold-platforms not with it;
-// --relative-to not empty and not with a prefix; exactly one FOLDER, unless --help or
-// --version asks for nothing else. Every option named appears in the text.
+// '-' and is longer than "-" is an option; FILTER, HAVING, PREFIX, EXISTING, IDE,
+// MAX-LENGTH, MAX-COMMAND, THREADS, FORMAT and RELATIVE-TO take a value, from
+// "--option=VALUE" or the next argument, once each; --max-length and --max-command a
+// whole number, --threads one from 1 to 1024; --format one of the forms named; --null
+// only with --list; --max-length, --max-command, the path in use (--existing, --ide),
+// --format, --relative-to and --fold-platforms not with it; --existing not with --ide;
+// the path in use only with the line form; --relative-to not empty and not with a
+// prefix; exactly one FOLDER, unless --help or --version asks for nothing else, or
+// --ide list, which takes none. Every option named appears in the text.
 // The program's own argument list (ProgramArguments) is argv without the program.
 
 #include <charconv>
@@ -23,8 +26,9 @@
 
 namespace {
 
-constexpr std::string_view KValueOptions[] = {"--filter",     "--having", "--prefix",
-                                              "--max-length", "--format", "--relative-to"};
+constexpr std::string_view KValueOptions[] = {
+    "--filter",     "--having",      "--prefix",  "--existing", "--ide",
+    "--max-length", "--max-command", "--threads", "--format",   "--relative-to"};
 constexpr std::string_view KFlags[] = {"--list", "-0",        "--null",          "-h",
                                        "--help", "--version", "--fold-platforms"};
 constexpr std::string_view KForms[] = {"line", "dcc", "dproj", "lazarus", "fpc", "gcc", "json"};
@@ -84,7 +88,9 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
         if (Name == "--prefix") Options.Prefix = Value;
         if (Name == "--format") Options.FormName = Value;
         if (Name == "--relative-to") Options.RelativeTo = Value;
-        if (Name == "--max-length") {
+        if (Name == "--existing") Options.Existing = Value;
+        if (Name == "--ide") Options.Ide = Value;
+        if (Name == "--max-length" || Name == "--max-command" || Name == "--threads") {
             std::size_t Count = 0;
             for (const char C : Value)
                 if (C < '0' || C > '9') return std::nullopt;
@@ -92,12 +98,23 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
                 std::from_chars(Value.data(), Value.data() + Value.size(), Count);
             if (Value.empty() || Fault != std::errc() || End != Value.data() + Value.size())
                 return std::nullopt;
-            Options.MaxLength = Count;
+            if (Name == "--max-length") Options.MaxLength = Count;
+            if (Name == "--max-command") Options.MaxCommand = Count;
+            if (Name == "--threads") {
+                if (Count < 1 || Count > 1024) return std::nullopt;
+                Options.Threads = static_cast<unsigned>(Count);
+            }
         }
     }
     if (Options.Help || Options.Version) return Options;
+    if (Options.Ide == "list") {
+        if (Folders == 0) return Options;
+        return std::nullopt;
+    }
+    const bool InUse = Options.Existing || !Options.Ide.empty();
     if (Options.Null && !Options.List) return std::nullopt;
-    if (Options.MaxLength && Options.List) return std::nullopt;
+    if ((Options.MaxLength || Options.MaxCommand || InUse) && Options.List) return std::nullopt;
+    if (Options.Existing && !Options.Ide.empty()) return std::nullopt;
     bool Form = false;
     for (const std::string_view Name : KForms) Form = Form || Options.FormName == Name;
     if (!Form) return std::nullopt;
@@ -107,6 +124,7 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
         Formed = Formed || Seen == "--format";
     }
     if (Options.List && (Formed || Relative || Options.FoldPlatforms)) return std::nullopt;
+    if (InUse && Options.FormName != "line") return std::nullopt;
     if (Relative && Options.RelativeTo.empty()) return std::nullopt;
     if (!Options.RelativeTo.empty() && !Options.Prefix.empty()) return std::nullopt;
     if (Folders != 1) return std::nullopt;
@@ -118,7 +136,8 @@ bool Same(const TLineOptions& A, const TLineOptions& B) {
            A.Prefix == B.Prefix && A.MaxLength == B.MaxLength && A.List == B.List &&
            A.Null == B.Null && A.Help == B.Help && A.Version == B.Version &&
            A.FormName == B.FormName && A.RelativeTo == B.RelativeTo &&
-           A.FoldPlatforms == B.FoldPlatforms;
+           A.FoldPlatforms == B.FoldPlatforms && A.MaxCommand == B.MaxCommand &&
+           A.Existing == B.Existing && A.Ide == B.Ide && A.Threads == B.Threads;
 }
 
 std::string Shown(const std::vector<std::string>& Args) {
