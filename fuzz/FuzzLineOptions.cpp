@@ -7,7 +7,7 @@
 // whole number, --threads one from 1 to 1024; --format one of the forms named; --null
 // only with --list; --max-length, --max-command, the path in use (--existing, --ide),
 // --format, --relative-to and --fold-platforms not with it; --existing not with --ide;
-// the path in use and --max-command only with the line form; --relative-to not empty
+// the path in use only with the line form; --relative-to not empty
 // and not with a prefix; exactly one FOLDER, unless --help or --version asks for
 // nothing else, or --ide list, which takes none. Every option named appears in the text.
 // The program's own argument list (ProgramArguments) is argv without the program.
@@ -124,7 +124,7 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
         Formed = Formed || Seen == "--format";
     }
     if (Options.List && (Formed || Relative || Options.FoldPlatforms)) return std::nullopt;
-    if ((InUse || Options.MaxCommand) && Options.FormName != "line") return std::nullopt;
+    if (InUse && Options.FormName != "line") return std::nullopt;
     if (Relative && Options.RelativeTo.empty()) return std::nullopt;
     if (!Options.RelativeTo.empty() && !Options.Prefix.empty()) return std::nullopt;
     if (Folders != 1) return std::nullopt;

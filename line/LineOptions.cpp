@@ -296,10 +296,6 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
                 Options.FormName;
         return false;
     }
-    if (Options.MaxCommand && Options.Form != TLineForm::Line) {
-        Error = "--max-command holds the line's command, not --format " + Options.FormName;
-        return false;
-    }
     if (WasGiven("--relative-to") && Options.RelativeTo.empty()) {
         Error = "--relative-to needs a folder";
         return false;

@@ -149,14 +149,6 @@ bool WithinMaxLength(const TLineOptions& Options, std::size_t BuildLength) {
     return false;
 }
 
-// A line the build would not take, named on standard error; printed all the same.
-void WarnPastBuildLimit(std::size_t BuildLength) {
-    if (BuildLength > KBuildCommandLimit)
-        Complain("warning: the line is " + std::to_string(BuildLength) +
-                 " UTF-16 code units long as the build sees it; MSBuild fails on "
-                 "command lines longer than 32000");
-}
-
 void ComplainOfFault(const TFolderRecord& Folder) {
     if (Folder.Fault != TEntryFault::None)
         Complain("left out of the line, " + FaultReason(Folder.Fault) + ": " +
@@ -258,18 +250,27 @@ int PrintForm(const TLineOptions& Options, const std::string& Folder, const TSca
         EntryOptions.RelativeTo = AbsolutePath(TypedFolder(Options.RelativeTo));
     const TFormEntries Entries = MakeFormEntries(Folders, EntryOptions);
     const TFormText Form = WriteLineForm(Options.Form, Folders, Entries);
+    // The line and the project's search path go into the compiler's command; the other
+    // forms keep the folders off it.
+    const bool OnTheCommand = Options.Form == TLineForm::Line || Options.Form == TLineForm::Dproj;
     const bool AsLine = Options.Form == TLineForm::Line &&
                         (Options.Existing || !Options.Ide.empty() || Options.MaxCommand);
     int Exit = ExitDone;
     if (AsLine) {
         Exit = PrintLine(Form.Text.substr(0, Form.Text.size() - 1), Options, Folder, Source);
-    } else if (!WithinMaxLength(Options, Entries.BuildLineLength)) {
-        Exit = ExitTooLong;
     } else {
-        Write(stdout, Form.Text);
-        // The project's search path goes on the compiler's command line too.
-        if (Options.Form == TLineForm::Line || Options.Form == TLineForm::Dproj)
-            WarnPastBuildLimit(Entries.BuildLineLength);
+        const TCommandCount Count =
+            CountOfPath(Entries.BuildLineLength, Entries.BuildLineLength, NativePathRules());
+        if (!WithinMaxLength(Options, Entries.BuildLineLength)) {
+            Exit = ExitTooLong;
+        } else if (OnTheCommand && Options.MaxCommand && Count.Command > *Options.MaxCommand) {
+            Complain(CommandTooLong(Count, *Options.MaxCommand));
+            Exit = ExitTooLong;
+        } else {
+            Write(stdout, Form.Text);
+            if (const std::string Warning = CommandWarning(Count); OnTheCommand && !Warning.empty())
+                Complain(Warning);
+        }
     }
     Results.Folders.ForEach(ComplainOfFault);
     for (std::size_t Index = 0; Index < Folders.size(); ++Index)

@@ -164,9 +164,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--fold-platforms", "--list", "ROOT"},
                    "--format, --relative-to and --fold-platforms write the line"},
         TUsageCase{"RelativeToNothing", {"--relative-to=", "ROOT"}, "--relative-to needs a folder"},
-        TUsageCase{"MaxCommandWithAForm",
-                   {"--max-command=32000", "--format", "dcc", "ROOT"},
-                   "--max-command holds the line's command, not --format dcc"},
         TUsageCase{"RelativeToWithPrefix",
                    {"--relative-to", "ROOT", "--prefix=$(A)", "ROOT"},
                    "--relative-to and --prefix both say how an entry starts; give one of them"}),
@@ -512,6 +509,32 @@ TEST(VarnelLine, TheLineIsHeldAgainstTheLimitsAtTheirEdges) {
             }
         }
     }
+}
+
+// A project's search path goes into the compiler's command as the line does, and is held
+// to --max-command the same way; a response file keeps the folders off the command.
+TEST(VarnelLine, FormsOnTheCommandAreHeldToMaxCommand) {
+    TTempTree Tree;
+    const std::size_t Units = 7751;
+    const TLineOfLength Made(Tree, Units, false);
+#ifdef _WIN32
+    const std::size_t Command = 4 * Units + 1000;
+#else
+    const std::size_t Command = 3 + Units + 1;
+#endif
+    const std::string Max = std::to_string(Command - 1);
+    const TProgramRun Project = Line({"--format", "dproj", "--max-command", Max, Made.Top});
+    EXPECT_EQ(Project.Exit, 3);
+    EXPECT_EQ(Project.Out, "");
+    EXPECT_EQ(Project.Err, CommandTooLong(Command, Command - 1));
+    const TProgramRun Within =
+        Line({"--format", "dproj", "--max-command", std::to_string(Command), Made.Top});
+    EXPECT_EQ(Within.Exit, 0);
+    EXPECT_NE(Within.Out.find("<DCC_UnitSearchPath>"), std::string::npos);
+    const TProgramRun Response = Line({"--format", "dcc", "--max-command", Max, Made.Top});
+    EXPECT_EQ(Response.Exit, 0);
+    EXPECT_EQ(Response.Out.compare(0, 3, "-U\""), 0) << Response.Out.substr(0, 80);
+    EXPECT_EQ(Response.Err, "");
 }
 
 #ifndef _WIN32

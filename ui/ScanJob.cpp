@@ -82,7 +82,7 @@ void TScanJob::Build() {
         std::string Line = WriteLineForm(TLineForm::Line, Folders, Entries).Text;
         Line.pop_back();  // the line break that ends what varnel-line prints
         Results.Line = TTextPieces();
-        if (!Line.empty()) Results.Line.Append(Line);
+        if (!Line.empty()) Results.Line.Room(Line.size()).append(Line);
         Results.LineLength = Entries.LineLength;
     }
     // The records stay for the line's other forms, which are written when asked for: held
