@@ -1,6 +1,7 @@
 #include "LineOptions.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 const char* const LineUsage =
@@ -31,6 +32,9 @@ const char* const LineUsage =
     "                    N UTF-16 code units; this is not the build command's length\n"
     "  --max-command N   fail, printing nothing, when the build command the line\n"
     "                    makes is longer than N (see below)\n"
+    "  --threads N       scan on N threads (default: one for each core), one\n"
+    "                    handing the folders on while the others read ahead; 1\n"
+    "                    reads one folder after another. The output is the same\n"
     "  --list            print the folders one per line instead of the line; a\n"
     "                    name holding a line break is shown escaped (\\x0A)\n"
     "  -0, --null        with --list, end each folder with a NUL byte instead of a\n"
@@ -98,6 +102,9 @@ constexpr TCountOption KCountOptions[] = {
     {"--max-command", &TLineOptions::MaxCommand, ""},
 };
 constexpr std::string_view KExisting = "--existing";
+constexpr std::string_view KThreads = "--threads";
+// More would gain nothing on any machine and only cost memory.
+constexpr std::size_t KMostThreads = 1024;
 
 // A whole number of code units: digits only, no sign, no room for more than fits.
 bool ReadCount(std::string_view Text, std::size_t& Count) {
@@ -137,7 +144,7 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
             return true;
         }
         if (I + 1 == Args.size()) {
-            const bool Counts = Name.starts_with("--max-");
+            const bool Counts = Name.starts_with("--max-") || Name == KThreads;
             Error = std::string(Name) + (Counts ? " needs a number" : " needs a text");
             return false;
         }
@@ -185,6 +192,16 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
                 return false;
             }
             Options.*(Counted->Count) = Count;
+        } else if (Names(Arg, KThreads)) {
+            std::string Value;
+            if (!TakeValue(KThreads, Value)) return false;
+            std::size_t Count = 0;
+            if (!ReadCount(Value, Count) || Count < 1 || Count > KMostThreads) {
+                Error = "--threads needs a whole number from 1 to " + std::to_string(KMostThreads) +
+                        ", not '" + Value + "'";
+                return false;
+            }
+            Options.Threads = static_cast<unsigned>(Count);
         } else {
             const TValueOption* Option = nullptr;
             for (const TValueOption& Each : KTextOptions)

@@ -18,6 +18,7 @@
 #include "PathInUseSource.h"
 #include "ProgramArguments.h"
 #include "ScanCommand.h"
+#include "ScanThreads.h"
 #include "TextOutput.h"
 #include "UnitsFoundTwice.h"
 
@@ -218,6 +219,7 @@ int Run(int Argc, char** Argv) {
         Complain("no such folder: " + ShownPath(Folder) + QuoteHint(Folder));
         return ExitNoFolder;
     }
+    if (Options.Threads) SetScanThreads(*Options.Threads);
     // Only the text to be printed is built, and it is printed a piece at a time: it is
     // tens of megabytes for a million folders.
     TUnreadableFolders Unreadable;

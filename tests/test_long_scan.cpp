@@ -21,6 +21,8 @@
 #include "ExceptionBox.h"
 #include "FakeFileSearch.h"
 #include "FileSearch.h"
+#include "ScanCommand.h"
+#include "ScanThreads.h"
 #include "SlowFileSearch.h"
 #include "TempTree.h"
 #include "TextBoundary.h"
@@ -111,6 +113,9 @@ class LongScan : public ::testing::Test {
     TFakeFileSearch Fake;
     TSlowFileSearch Slow{Fake, 5ms};
     TFileSearchOverride Use{Slow};
+    // Read by one thread, the small tree takes its seconds; read ahead on many it would
+    // be over before the progress shows.
+    TScanThreadsOverride OneReader{1};
     TMainForm Form;
 };
 

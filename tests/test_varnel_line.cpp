@@ -34,8 +34,8 @@ TEST(VarnelLine, HelpAndVersionGoToStandardOutput) {
         EXPECT_TRUE(StartsWith(Help.Out, "Usage: varnel-line [OPTION]... FOLDER\n")) << Help.Out;
         for (const char* Named :
              {"--filter", "--having", "--prefix", "--existing TEXT", "--existing @FILE",
-              "--ide N.0/PLATFORM", "--ide list", "--max-length", "--max-command", "--list",
-              "-0, --null", "-h, --help", "--version"})
+              "--ide N.0/PLATFORM", "--ide list", "--max-length", "--max-command", "--threads",
+              "--list", "-0, --null", "-h, --help", "--version"})
             EXPECT_NE(Help.Out.find(Named), std::string::npos) << Named;
         EXPECT_EQ(Help.Err, "") << Option;
     }
@@ -100,6 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--max-length=99999999999999999999999", "ROOT"},
                    "--max-length needs a whole number of UTF-16 code units, not "},
         TUsageCase{"NullWithoutList", {"-0", "ROOT"}, "--null works with --list only"},
+        TUsageCase{"ThreadsWithoutNumber", {"ROOT", "--threads"}, "--threads needs a number"},
+        TUsageCase{"ThreadsNone",
+                   {"--threads=0", "ROOT"},
+                   "--threads needs a whole number from 1 to 1024, not '0'"},
+        TUsageCase{"ThreadsTooMany",
+                   {"--threads", "1025", "ROOT"},
+                   "--threads needs a whole number from 1 to 1024, not '1025'"},
+        TUsageCase{"ThreadsNotANumber",
+                   {"--threads", "all", "ROOT"},
+                   "--threads needs a whole number from 1 to 1024, not 'all'"},
+        TUsageCase{"ThreadsTwice", {"--threads=2", "--threads=3", "ROOT"}, "--threads given twice"},
         TUsageCase{"MaxLengthWithList",
                    {"--list", "--max-length=10", "ROOT"},
                    "--max-length holds the line, which --list does not print"},
@@ -672,6 +683,49 @@ TEST(VarnelLine, NamesEveryFolderItCouldNotReadAndExits1) {
         EXPECT_EQ(Run.Exit, Case.Exit);
         EXPECT_EQ(Run.Out, Case.Out);
         EXPECT_EQ(Run.Err, Case.Err);
+    }
+}
+
+// However many threads read the folders, varnel-line prints the same bytes, names the
+// same unreadable folders in the same order and ends the same way as with one.
+TEST(VarnelLine, EveryThreadCountPrintsWhatOneThreadPrints) {
+    if (const std::string Why = WhyNoOrdinaryUser(); !Why.empty()) GTEST_SKIP() << Why;
+    TTempTree Tree;
+    std::size_t Made = 0;
+    for (int A = 0; A < 6; ++A)
+        for (int B = 0; B < 5; ++B)
+            for (int C = 0; C < 4; ++C) {
+                const std::string Path = "top/a" + std::to_string(A) + "/b" + std::to_string(B) +
+                                         "/c" + std::to_string(C);
+                Tree.Folder(Path);
+                if ((A + B + C) % 3 == 0) Tree.File(Path + "/unit.pas");
+                ++Made;
+            }
+    Made += 6 * 5 + 6;
+    const TUnreadable Locked(Tree.Path("top/a2/b3"), 0);
+    const TUnreadable NoSearch(Tree.Path("top/a4"), 0444);
+    const std::vector<std::vector<std::string>> Asks = {
+        {Tree.Path("top")},
+        {"--list", Tree.Path("top")},
+        {"--having", "*.pas", "--filter", "b1", Tree.Path("top")},
+    };
+    for (const std::vector<std::string>& Ask : Asks) {
+        std::vector<std::string> Args = {"--threads", "1"};
+        Args.insert(Args.end(), Ask.begin(), Ask.end());
+        const TProgramRun One = LineAsOrdinaryUser(Args);
+        EXPECT_EQ(One.Exit, 1) << Ask.front();
+        EXPECT_NE(One.Err.find("cannot read " + Tree.Path("top/a2/b3/")), std::string::npos);
+        if (Ask.size() == 1) {  // every folder but those inside the two
+            EXPECT_EQ(static_cast<std::size_t>(std::count(One.Out.begin(), One.Out.end(), ';')),
+                      Made - 4 - 5 * 4);
+        }
+        for (const char* Threads : {"2", "3", "16"}) {
+            Args[1] = Threads;
+            const TProgramRun Many = LineAsOrdinaryUser(Args);
+            EXPECT_EQ(Many.Exit, One.Exit) << Threads << " " << Ask.front();
+            EXPECT_EQ(Many.Out, One.Out) << Threads << " " << Ask.front();
+            EXPECT_EQ(Many.Err, One.Err) << Threads << " " << Ask.front();
+        }
     }
 }
 #endif
