@@ -68,8 +68,9 @@ int main(int Argc, char** Argv) {
     // command counted as the build sees it.
     std::printf("the build command's count with a prefix (at each pause): %.1f ms\n",
                 MedianMs(Runs, Nothing, [&] { Sink += CountOfLine(Prefixed, Basis).Command; }));
-    std::printf("length without a prefix (QString::size): %.4f ms\n",
-                MedianMs(Runs, Nothing, [&] { Sink += static_cast<std::size_t>(Plain.size()); }));
+    const TLengthBasis NoPrefix{"", "", LibraryMacroValues(nullptr)};
+    std::printf("the build command's count without a prefix (at each pause): %.1f ms\n",
+                MedianMs(Runs, Nothing, [&] { Sink += CountOfLine(Plain, NoPrefix).Command; }));
 
     TMainForm Form;
     Form.show();
@@ -78,8 +79,8 @@ int main(int Argc, char** Argv) {
         return 1;
     }
     auto* Length = Form.findChild<QLabel*>("LengthLabel");
-    // The window counts for the build only after a scan with a prefix; the count above is
-    // what that adds to each pause.
+    // The window counts the line's build command at every pause; the counts above are
+    // what that adds to it.
     {
         const char* const Title = "plain";
         Form.TypeLibEdit->setText(Plain);

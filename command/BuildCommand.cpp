@@ -20,8 +20,9 @@ TLengthUnit UnitOf(TPathRules Rules) {
 
 }  // namespace
 
-std::size_t LengthAsBuilt(std::string_view Text, const TBuildLine& Build, const TMacroValues& Values,
-                          TPathRules Rules, TUnresolvedMacros& Unresolved) {
+std::size_t LengthAsBuilt(std::string_view Text, const TBuildLine& Build,
+                          const TMacroValues& Values, TPathRules Rules,
+                          TUnresolvedMacros& Unresolved) {
     const TLengthUnit Unit = UnitOf(Rules);
     if (WithoutFinalDelimiter(Build.Prefix).empty())
         return ExpandedLength(Text, Values, Unit, Unresolved);

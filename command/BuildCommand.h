@@ -75,8 +75,9 @@ TCommandCount CountBuildCommand(const TBuildLine& Build, const TMacroValues& Val
 // The length Text (a line, or a part of one cut after a ';') has as the build sees it, in
 // the units of Rules, counted as CountBuildCommand counts Build's line: so a line counted
 // a part at a time counts as much as the whole. Build's path in use and line are not read.
-std::size_t LengthAsBuilt(std::string_view Text, const TBuildLine& Build, const TMacroValues& Values,
-                          TPathRules Rules, TUnresolvedMacros& Unresolved);
+std::size_t LengthAsBuilt(std::string_view Text, const TBuildLine& Build,
+                          const TMacroValues& Values, TPathRules Rules,
+                          TUnresolvedMacros& Unresolved);
 
 // The count of a unit search path of UnitPath, whose line alone is Line long, as the
 // build sees them.

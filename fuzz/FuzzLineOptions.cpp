@@ -1,10 +1,15 @@
 // varnel-line's command line: ParseLineOptions accepts exactly the command lines its
 // --help text describes, and an accepted one means what that text says. The reading
 // of --help written out here: "--" ends the options; any other argument that starts with
-// '-' and is longer than "-" is an option; FILTER, HAVING, PREFIX and MAX-LENGTH take a
-// value, from "--option=VALUE" or the next argument, once each; --max-length a whole
-// number; --null only with --list, --max-length not with it; exactly one FOLDER, unless
-// --help or --version asks for nothing else. Every option named appears in the text.
+// '-' and is longer than "-" is an option; FILTER, HAVING, PREFIX, EXISTING, IDE,
+// MAX-LENGTH, MAX-COMMAND, THREADS, FORMAT and RELATIVE-TO take a value, from
+// "--option=VALUE" or the next argument, once each; --max-length and --max-command a
+// whole number, --threads one from 1 to 1024; --format one of the forms named; --null
+// only with --list; --max-length, --max-command, the path in use (--existing, --ide),
+// --format, --relative-to and --fold-platforms not with it; --existing not with --ide;
+// the path in use only with the line form; --relative-to not empty
+// and not with a prefix; exactly one FOLDER, unless --help or --version asks for
+// nothing else, or --ide list, which takes none. Every option named appears in the text.
 // The program's own argument list (ProgramArguments) is argv without the program.
 
 #include <charconv>
@@ -21,8 +26,12 @@
 
 namespace {
 
-constexpr std::string_view KValueOptions[] = {"--filter", "--having", "--prefix", "--max-length"};
-constexpr std::string_view KFlags[] = {"--list", "-0", "--null", "-h", "--help", "--version"};
+constexpr std::string_view KValueOptions[] = {
+    "--filter",     "--having",      "--prefix",  "--existing", "--ide",
+    "--max-length", "--max-command", "--threads", "--format",   "--relative-to"};
+constexpr std::string_view KFlags[] = {"--list", "-0",        "--null",          "-h",
+                                       "--help", "--version", "--fold-platforms"};
+constexpr std::string_view KForms[] = {"line", "dcc", "dproj", "lazarus", "fpc", "gcc", "json"};
 
 std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args) {
     TLineOptions Options;
@@ -56,6 +65,10 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
             Options.Version = true;
             continue;
         }
+        if (Arg == "--fold-platforms") {
+            Options.FoldPlatforms = true;
+            continue;
+        }
         const std::string_view Name = Arg.substr(0, Arg.find('='));
         bool Known = false;
         for (const std::string_view Option : KValueOptions) Known = Known || Name == Option;
@@ -73,7 +86,11 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
         if (Name == "--filter") Options.Filter = Value;
         if (Name == "--having") Options.Masks = Value;
         if (Name == "--prefix") Options.Prefix = Value;
-        if (Name == "--max-length") {
+        if (Name == "--format") Options.FormName = Value;
+        if (Name == "--relative-to") Options.RelativeTo = Value;
+        if (Name == "--existing") Options.Existing = Value;
+        if (Name == "--ide") Options.Ide = Value;
+        if (Name == "--max-length" || Name == "--max-command" || Name == "--threads") {
             std::size_t Count = 0;
             for (const char C : Value)
                 if (C < '0' || C > '9') return std::nullopt;
@@ -81,12 +98,35 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
                 std::from_chars(Value.data(), Value.data() + Value.size(), Count);
             if (Value.empty() || Fault != std::errc() || End != Value.data() + Value.size())
                 return std::nullopt;
-            Options.MaxLength = Count;
+            if (Name == "--max-length") Options.MaxLength = Count;
+            if (Name == "--max-command") Options.MaxCommand = Count;
+            if (Name == "--threads") {
+                if (Count < 1 || Count > 1024) return std::nullopt;
+                Options.Threads = static_cast<unsigned>(Count);
+            }
         }
     }
     if (Options.Help || Options.Version) return Options;
+    if (Options.Ide == "list") {
+        if (Folders == 0) return Options;
+        return std::nullopt;
+    }
+    const bool InUse = Options.Existing || !Options.Ide.empty();
     if (Options.Null && !Options.List) return std::nullopt;
-    if (Options.MaxLength && Options.List) return std::nullopt;
+    if ((Options.MaxLength || Options.MaxCommand || InUse) && Options.List) return std::nullopt;
+    if (Options.Existing && !Options.Ide.empty()) return std::nullopt;
+    bool Form = false;
+    for (const std::string_view Name : KForms) Form = Form || Options.FormName == Name;
+    if (!Form) return std::nullopt;
+    bool Relative = false, Formed = false;
+    for (const std::string_view Seen : Given) {
+        Relative = Relative || Seen == "--relative-to";
+        Formed = Formed || Seen == "--format";
+    }
+    if (Options.List && (Formed || Relative || Options.FoldPlatforms)) return std::nullopt;
+    if (InUse && Options.FormName != "line") return std::nullopt;
+    if (Relative && Options.RelativeTo.empty()) return std::nullopt;
+    if (!Options.RelativeTo.empty() && !Options.Prefix.empty()) return std::nullopt;
     if (Folders != 1) return std::nullopt;
     return Options;
 }
@@ -94,7 +134,10 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
 bool Same(const TLineOptions& A, const TLineOptions& B) {
     return A.Folder == B.Folder && A.Filter == B.Filter && A.Masks == B.Masks &&
            A.Prefix == B.Prefix && A.MaxLength == B.MaxLength && A.List == B.List &&
-           A.Null == B.Null && A.Help == B.Help && A.Version == B.Version;
+           A.Null == B.Null && A.Help == B.Help && A.Version == B.Version &&
+           A.FormName == B.FormName && A.RelativeTo == B.RelativeTo &&
+           A.FoldPlatforms == B.FoldPlatforms && A.MaxCommand == B.MaxCommand &&
+           A.Existing == B.Existing && A.Ide == B.Ide && A.Threads == B.Threads;
 }
 
 std::string Shown(const std::vector<std::string>& Args) {

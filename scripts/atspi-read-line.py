@@ -253,9 +253,11 @@ try:
         pyatspi.ROLE_NOTIFICATION, lambda name: name.startswith("Сканирование")), seconds=120)
     if not heard(pyatspi.ROLE_LABEL, lambda name: name.startswith("Найдено папок:")):
         sys.exit("AT-SPI: the big tree was scanned before its progress showed; make it bigger")
-    # The one announcement: the end and the count, then the line's length and its warning.
+    # The one announcement: the end and the count, then the line's length, the command
+    # the build makes of it, and its warning.
     match = re.match(r"Сканирование завершено\. Папок в списке: ([\d\s\u00a0]+)\. "
-                     r"Длина строки: [\d\s\u00a0]+\.", status)
+                     r"Длина строки: [\d\s\u00a0]+; (команда MSBuild|аргумент fpc -Fu): "
+                     r"[\d\s\u00a0]+", status)
     if not match or re.sub(r"\D", "", match.group(1)) != big_count:
         sys.exit(f"AT-SPI: the scan's end was announced as {status!r}, "
                  f"expected {big_count} folders")

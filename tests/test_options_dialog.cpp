@@ -17,6 +17,7 @@
 
 #include "OptionsDialog.h"
 #include "ResultTexts.h"
+#include "RunProgram.h"
 
 namespace {
 
@@ -184,6 +185,58 @@ TEST_F(OptionsDialog, DrawsInTheWindowsFont) {
     EXPECT_EQ(Dialog->IdeBox, nullptr) << "no registry to read";
 #endif
 }
+
+#ifdef _WIN32
+// On Windows the dialog lists the installations found in the registry, here keys that
+// Wine's own reg writes under versions no IDE has (removed at the end); choosing one
+// reads its library path into the field, and one whose value is no text is refused in
+// red, the field keeping what it held.
+TEST_F(OptionsDialog, TakesThePathInUseFromAnInstallation) {
+    const std::string Good = "HKCU\\Software\\Embarcadero\\BDS\\91.0";
+    const std::string Bad = "HKCU\\Software\\Embarcadero\\BDS\\92.0";
+    const auto Reg = [](const std::vector<std::string>& Args) {
+        return RunProgram("reg.exe", Args).Exit;
+    };
+    // The keys go when the test does, however it ends.
+    struct TRemoved {
+        std::vector<std::string> Keys;
+        ~TRemoved() {
+            for (const std::string& Key : Keys) RunProgram("reg.exe", {"delete", Key, "/f"});
+        }
+    } Removed{{Good, Bad}};
+    ASSERT_EQ(Reg({"add", Good + "\\Library\\Win64", "/v", "Search Path", "/t", "REG_SZ", "/d",
+                   "$(BDS)\\lib;C:\\vcl", "/f"}),
+              0);
+    ASSERT_EQ(Reg({"add", Good, "/v", "RootDir", "/t", "REG_SZ", "/d", "C:\\Studio", "/f"}), 0);
+    ASSERT_EQ(Reg({"add", Bad + "\\Library\\Win32", "/v", "Search Path", "/t", "REG_DWORD", "/d",
+                   "7", "/f"}),
+              0);
+    TOptionsDialog* Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    const int GoodItem = Dialog->IdeBox->findText(QString::fromUtf8("BDS 91.0 — Win64"));
+    const int BadItem = Dialog->IdeBox->findText(QString::fromUtf8("BDS 92.0 — Win32"));
+    ASSERT_GT(GoodItem, 0);
+    ASSERT_GT(BadItem, 0);
+    // By the keys: into the list, then down to the item.
+    Dialog->IdeBox->setFocus();
+    QTest::keyClick(Dialog->IdeBox, Qt::Key_Home);
+    for (int I = 0; I < GoodItem; ++I) QTest::keyClick(Dialog->IdeBox, Qt::Key_Down);
+    EXPECT_EQ(Dialog->PathInUseEdit->text(), "$(BDS)\\lib;C:\\vcl");
+    EXPECT_FALSE(Dialog->FaultLabel->isVisible());
+    for (int I = GoodItem; I < BadItem; ++I) QTest::keyClick(Dialog->IdeBox, Qt::Key_Down);
+    EXPECT_EQ(Dialog->PathInUseEdit->text(), "$(BDS)\\lib;C:\\vcl") << "nothing taken";
+    ASSERT_TRUE(Dialog->FaultLabel->isVisible());
+    EXPECT_TRUE(Dialog->FaultLabel->text().contains("BDS\\92.0\\Library\\Win32 \"Search Path\""))
+        << Dialog->FaultLabel->text().toStdString();
+    EXPECT_TRUE(Dialog->FaultLabel->text().contains("not text"));
+    // The first read stands, with its installation's macros.
+    QTest::mouseClick(Dialog->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(Form.Options().PathInUse, "$(BDS)\\lib;C:\\vcl");
+    ASSERT_TRUE(Form.Options().Ide.has_value());
+    EXPECT_EQ(Form.Options().Ide->RootDir, "C:\\Studio");
+}
+#endif
 
 // Folding is reached by Tab after the prefix and the path in use, turned on by Space and kept by
 // Enter; the window then says it is on, beside the other options, until it is turned off again.

@@ -7,7 +7,9 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -73,6 +75,22 @@ class ScanReport : public WindowAfterScan {
         QTest::keyClick(Dialog->PrefixEdit, Qt::Key_Delete);
         QTest::keyClicks(Dialog->PrefixEdit, QString::fromUtf8(Prefix));
         QTest::mouseClick(Dialog->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return !Form.findChild<TOptionsDialog*>(); }, 5000);
+    }
+
+    // Pastes PathInUse into the dialog's field for the library path in use (as a user
+    // brings it from the IDE), and OK.
+    bool PastePathInUse(const std::string& PathInUse) {
+        QTest::mouseClick(Form.findChild<QPushButton*>("OptionsButton"), Qt::LeftButton);
+        TOptionsDialog* Dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (Dialog = Form.findChild<TOptionsDialog*>()); }, 5000))
+            return false;
+        QGuiApplication::clipboard()->setText(FromText(PathInUse));
+        Dialog->PathInUseEdit->setFocus();
+        QTest::keyClick(Dialog->PathInUseEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Dialog->PathInUseEdit, Qt::Key_V, Qt::ControlModifier);
+        if (Dialog->PathInUseEdit->text() != FromText(PathInUse)) return false;
+        QTest::keyClick(Dialog->PathInUseEdit, Qt::Key_Return);
         return QTest::qWaitFor([&] { return !Form.findChild<TOptionsDialog*>(); }, 5000);
     }
 
@@ -600,6 +618,25 @@ TEST_F(ScanReport, UnitsFoundTwiceAreCounted) {
             .contains(QString::fromUtf8("Модулей в двух папках и более: 1 (Json берётся из %1)")
                           .arg(FromText(Tree.Path("Lib/Sub")))))
         << Label("UnreadLabel")->accessibleName().toStdString();
+}
+
+// The window counts the path in use before the line, joined by a ';': a path in use that
+// brings the command to its limit exactly gives no warning, one character more does.
+TEST_F(ScanReport, ThePathInUseCountsAtTheEdges) {
+    TTempTree Tree;
+    const std::size_t LineUnits = 1000;
+    MakeLineOfLength(Tree, LineUnits);
+    // One relative entry, so that no folder is missing: it is taken from the project's.
+    const std::size_t AtLimit = KLongestLine - 1 - LineUnits;
+    for (const std::size_t Path : {AtLimit, AtLimit + 1}) {
+        SCOPED_TRACE(Path);
+        ASSERT_TRUE(PastePathInUse(std::string(Path, 'p')));
+        ASSERT_TRUE(Scan(Tree.Root()));
+        const std::size_t Whole = Path + 1 + LineUnits;
+        ASSERT_EQ(static_cast<std::size_t>(LibraryLine().size()), Whole);
+        EXPECT_EQ(Digits(Label("LengthLabel")->text()), LengthDigits(Whole));
+        EXPECT_EQ(Label("LengthWarning")->isVisible(), Path != AtLimit);
+    }
 }
 
 }  // namespace

@@ -511,6 +511,58 @@ TEST(VarnelLine, TheLineIsHeldAgainstTheLimitsAtTheirEdges) {
     }
 }
 
+// With a path in use the command counts it before the line, joined by a ';': a path in
+// use that brings the command to its limit exactly passes, one character more fails. The
+// path in use is one relative entry (never judged as missing), read from a file; with a
+// prefix, the build still sees the folder in its place.
+TEST(VarnelLine, ThePathInUseCountsAtTheEdges) {
+    for (const std::string Prefix : {"", "$(ACME)"}) {
+        SCOPED_TRACE(Prefix);
+        TTempTree Tree;
+        const std::size_t LineUnits = 1000;
+        const TLineOfLength Made(Tree, LineUnits, false);
+#ifdef _WIN32
+        const std::size_t Limit = 32000;
+        // 4 x (the path in use, ';', the line) + 1,000.
+        const std::size_t InUse = (Limit - 1000) / 4 - 1 - LineUnits;
+        const auto Command = [&](std::size_t Path) { return 4 * (Path + 1 + LineUnits) + 1000; };
+#else
+        const std::size_t Limit = 131072;
+        // "-Fu", the path in use, ';', the line, the NUL.
+        const std::size_t InUse = Limit - 3 - 1 - LineUnits - 1;
+        const auto Command = [&](std::size_t Path) { return 3 + Path + 1 + LineUnits + 1; };
+#endif
+        for (const std::size_t Path : {InUse, InUse + 1}) {
+            SCOPED_TRACE(Path);
+            Tree.File("in-use.txt");
+            {
+                std::ofstream Out(FsPath(Tree.Path("in-use.txt")), std::ios::binary);
+                Out << std::string(Path, 'p') << "\n";
+            }
+            std::string FromFile = "@";
+            FromFile += Tree.Path("in-use.txt");
+            std::vector<std::string> Args = {"--existing", FromFile, Made.Top};
+            if (!Prefix.empty()) Args.insert(Args.begin(), {"--prefix", Prefix});
+            const TProgramRun Plain = Line(Args);
+            EXPECT_EQ(Plain.Exit, 0) << Plain.Err;
+            std::string Start(Path + 1, 'p');
+            Start.back() = ';';
+            EXPECT_EQ(Plain.Out.compare(0, Start.size(), Start), 0);
+            EXPECT_EQ(Plain.Err, Command(Path) > Limit ? CommandWarning(Command(Path)) : "");
+            Args.insert(Args.begin(), {"--max-command", std::to_string(Limit)});
+            const TProgramRun Held = Line(Args);
+            if (Path == InUse) {
+                EXPECT_EQ(Held.Exit, 0);
+                EXPECT_EQ(Held.Out, Plain.Out);
+            } else {
+                EXPECT_EQ(Held.Exit, 3);
+                EXPECT_EQ(Held.Out, "");
+                EXPECT_EQ(Held.Err, CommandTooLong(Command(Path), Limit));
+            }
+        }
+    }
+}
+
 // A project's search path goes into the compiler's command as the line does, and is held
 // to --max-command the same way; a response file keeps the folders off the command.
 TEST(VarnelLine, FormsOnTheCommandAreHeldToMaxCommand) {
