@@ -62,18 +62,19 @@ std::vector<std::string_view> Segments(std::string_view Path) {
 void Check(const std::string& Path) {
     const std::string Once = WindowsTrimmedPath(Path);
     const std::string Twice = WindowsTrimmedPath(Once);
-    const std::string Details =
-        "typed " + Quoted(Path) + "\n once  " + Quoted(Once) + "\n twice " + Quoted(Twice);
-    FUZZ_CHECK(Twice == Once, Details);
+    const auto Details = [&] {
+        return "typed " + Quoted(Path) + "\n once  " + Quoted(Once) + "\n twice " + Quoted(Twice);
+    };
+    FUZZ_CHECK(Twice == Once, Details());
     // "." for a relative path whose steps cancel out is the one result that may be as
     // long as an input (".", or a lone blank or dot after a step).
-    FUZZ_CHECK(Once.size() <= Path.size() || Once == ".", Details);
+    FUZZ_CHECK(Once.size() <= Path.size() || Once == ".", Details());
     if (Path.substr(0, 4) == "\\\\?\\") {
-        FUZZ_CHECK(Once == Path, Details);
+        FUZZ_CHECK(Once == Path, Details());
         return;
     }
     const TRoot Root = RootOf(Path);
-    FUZZ_CHECK(Once.substr(0, Root.Text.size()) == Root.Text, Details);
+    FUZZ_CHECK(Once.substr(0, Root.Text.size()) == Root.Text, Details());
     if (Once == ".") return;
     const std::vector<std::string_view> Rest =
         Segments(std::string_view(Once).substr(Root.Text.size()));
@@ -82,13 +83,13 @@ void Check(const std::string& Path) {
         const std::string_view Segment = Rest[I];
         if (Leading && Segment == "..") continue;
         Leading = false;
-        FUZZ_CHECK(Segment != "." && Segment != "..", Details + "\n a step is left");
+        FUZZ_CHECK(Segment != "." && Segment != "..", Details() + "\n a step is left");
         if (I + 1 < Rest.size())
-            FUZZ_CHECK(!EndsInSingleDot(Segment), Details + "\n a segment keeps its single dot");
+            FUZZ_CHECK(!EndsInSingleDot(Segment), Details() + "\n a segment keeps its single dot");
     }
     const char Last = Once.empty() ? '\\' : Once.back();
     if (!IsDelimiter(Last) && Once.size() > Root.Text.size() && Rest.back() != "..")
-        FUZZ_CHECK(Last != '.' && Last != ' ', Details + "\n ends in a dot or blank");
+        FUZZ_CHECK(Last != '.' && Last != ' ', Details() + "\n ends in a dot or blank");
 }
 
 }  // namespace
