@@ -1,10 +1,12 @@
 // varnel-line's command line: ParseLineOptions accepts exactly the command lines its
 // --help text describes, and an accepted one means what that text says. The reading
 // of --help written out here: "--" ends the options; any other argument that starts with
-// '-' and is longer than "-" is an option; FILTER, HAVING, PREFIX and MAX-LENGTH take a
-// value, from "--option=VALUE" or the next argument, once each; --max-length a whole
-// number; --null only with --list, --max-length not with it; exactly one FOLDER, unless
-// --help or --version asks for nothing else. Every option named appears in the text.
+// '-' and is longer than "-" is an option; the eight options shown with a value take
+// value, from "--option=VALUE" or the next argument, once each; --max-length and
+// --max-command a whole number, --threads one from 1 to 1024; --null only with --list,
+// and nothing that goes into the line with it; --existing or --ide, not both; exactly one
+// FOLDER, unless --help, --version or --ide list asks for nothing else. Every option
+// named appears in the text.
 // The program's own argument list (ProgramArguments) is argv without the program.
 
 #include <charconv>
@@ -21,8 +23,21 @@
 
 namespace {
 
-constexpr std::string_view KValueOptions[] = {"--filter", "--having", "--prefix", "--max-length"};
+constexpr std::string_view KValueOptions[] = {"--filter",      "--having", "--prefix",
+                                              "--existing",    "--ide",    "--max-length",
+                                              "--max-command", "--threads"};
 constexpr std::string_view KFlags[] = {"--list", "-0", "--null", "-h", "--help", "--version"};
+
+// Value as a whole number: digits only, and no more than fits.
+std::optional<std::size_t> Count(const std::string& Value) {
+    std::size_t Count = 0;
+    for (const char C : Value)
+        if (C < '0' || C > '9') return std::nullopt;
+    const auto [End, Fault] = std::from_chars(Value.data(), Value.data() + Value.size(), Count);
+    if (Value.empty() || Fault != std::errc() || End != Value.data() + Value.size())
+        return std::nullopt;
+    return Count;
+}
 
 std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args) {
     TLineOptions Options;
@@ -73,28 +88,37 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
         if (Name == "--filter") Options.Filter = Value;
         if (Name == "--having") Options.Masks = Value;
         if (Name == "--prefix") Options.Prefix = Value;
-        if (Name == "--max-length") {
-            std::size_t Count = 0;
-            for (const char C : Value)
-                if (C < '0' || C > '9') return std::nullopt;
-            const auto [End, Fault] =
-                std::from_chars(Value.data(), Value.data() + Value.size(), Count);
-            if (Value.empty() || Fault != std::errc() || End != Value.data() + Value.size())
-                return std::nullopt;
-            Options.MaxLength = Count;
+        if (Name == "--existing") Options.Existing = Value;
+        if (Name == "--ide") Options.Ide = Value;
+        if (Name == "--max-length" || Name == "--max-command" || Name == "--threads") {
+            const std::optional<std::size_t> Number = Count(Value);
+            if (!Number) return std::nullopt;
+            if (Name == "--max-length") Options.MaxLength = Number;
+            if (Name == "--max-command") Options.MaxCommand = Number;
+            if (Name == "--threads") {
+                if (*Number < 1 || *Number > 1024) return std::nullopt;
+                Options.Threads = static_cast<unsigned>(*Number);
+            }
         }
     }
     if (Options.Help || Options.Version) return Options;
+    // "--ide list" prints the versions found: it takes no folder and needs nothing else.
+    if (Options.Ide == "list") return Folders == 0 ? std::optional(Options) : std::nullopt;
     if (Options.Null && !Options.List) return std::nullopt;
-    if (Options.MaxLength && Options.List) return std::nullopt;
+    // What goes into the line does not go with --list, which prints no line.
+    if (Options.List &&
+        (Options.MaxLength || Options.MaxCommand || Options.Existing || !Options.Ide.empty()))
+        return std::nullopt;
+    if (Options.Existing && !Options.Ide.empty()) return std::nullopt;  // one path in use
     if (Folders != 1) return std::nullopt;
     return Options;
 }
 
 bool Same(const TLineOptions& A, const TLineOptions& B) {
     return A.Folder == B.Folder && A.Filter == B.Filter && A.Masks == B.Masks &&
-           A.Prefix == B.Prefix && A.MaxLength == B.MaxLength && A.List == B.List &&
-           A.Null == B.Null && A.Help == B.Help && A.Version == B.Version;
+           A.Prefix == B.Prefix && A.MaxLength == B.MaxLength && A.MaxCommand == B.MaxCommand &&
+           A.Existing == B.Existing && A.Ide == B.Ide && A.Threads == B.Threads &&
+           A.List == B.List && A.Null == B.Null && A.Help == B.Help && A.Version == B.Version;
 }
 
 std::string Shown(const std::vector<std::string>& Args) {

@@ -1,6 +1,7 @@
 #include "LineOptions.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 const char* const LineUsage =
@@ -18,9 +19,22 @@ const char* const LineUsage =
     "  --prefix TEXT     write TEXT in place of FOLDER at the start of every entry\n"
     "                    of the line, for example '$(ACME)'; the list keeps the real\n"
     "                    paths\n"
-    "  --max-length N    fail, printing nothing, when the line as the build sees it\n"
-    "                    (with FOLDER in place of the prefix) is longer than N UTF-16\n"
-    "                    code units\n"
+    "  --existing TEXT   the library path already in use: the line is TEXT, kept\n"
+    "                    exactly as it stands, followed by every folder it does not\n"
+    "                    name yet (compared as the system compares folders, its\n"
+    "                    macros such as $(BDS) expanded); --existing @FILE reads\n"
+    "                    TEXT from FILE\n"
+    "  --ide N.0/PLATFORM  on Windows, the library path in use of that version and\n"
+    "                    platform of the IDE, read from the registry, for example\n"
+    "                    --ide 23.0/Win64; --ide list prints every one found\n"
+    "  --max-length N    fail, printing nothing, when the line alone as the build\n"
+    "                    sees it (with FOLDER in place of the prefix) is longer than\n"
+    "                    N UTF-16 code units; this is not the build command's length\n"
+    "  --max-command N   fail, printing nothing, when the build command the line\n"
+    "                    makes is longer than N (see below)\n"
+    "  --threads N       scan on N threads (default: one for each core), one\n"
+    "                    handing the folders on while the others read ahead; 1\n"
+    "                    reads one folder after another. The output is the same\n"
     "  --list            print the folders one per line instead of the line; a\n"
     "                    name holding a line break is shown escaped (\\x0A)\n"
     "  -0, --null        with --list, end each folder with a NUL byte instead of a\n"
@@ -35,13 +49,33 @@ const char* const LineUsage =
     "UTF-8; on Windows also a part that ends in a dot or names a device) is kept\n"
     "out of the line and named on standard error with the reason. A folder that\n"
     "cannot be read is named there with the system's reason; everything else is\n"
-    "still printed. A line longer than 32000 UTF-16 code units as the build sees\n"
-    "it (MSBuild fails on longer command lines; a batch command stops at 8191) is\n"
-    "printed with a warning on standard error.\n"
+    "still printed.\n"
+    "\n"
+    "The build command is counted as the build expands it: the path in use followed\n"
+    "by the line, with FOLDER in place of the prefix and known macros replaced. On\n"
+    "Windows MSBuild puts that path into the compiler's command four times (after\n"
+    "-U, -I, -O and -R), with about 1000 characters more, and fails past 32000\n"
+    "UTF-16 code units; the IDE's own compiler has no such limit. Elsewhere Free\n"
+    "Pascal takes it as one argument (fpc -Fu...), which the system limits to\n"
+    "131072 bytes. When the line makes a longer command, or (on Windows) the line\n"
+    "alone passes the 8191 characters of a command in a batch file, a warning on\n"
+    "standard error says so; masks (--having), a shorter folder, fewer libraries in\n"
+    "the path in use or a response file shorten it. A macro that is not known, an\n"
+    "entry of the path in use that names no folder and, with --having, every unit\n"
+    "found in more than one folder of the line are named there too.\n"
+    "\n"
+    "Example: the path in use saved from the IDE, followed by the folders of\n"
+    "/srv/acme that hold units and that it lacks, failing past what MSBuild takes:\n"
+    "  varnel-line --having '*.pas;*.dcu' --existing @libpath.txt \\\n"
+    "    --max-command 32000 /srv/acme\n"
+    "and on standard error, for a unit that stands in two of the line's folders:\n"
+    "  varnel-line: unit Json is found twice: the compiler takes /srv/acme/old;\n"
+    "  also in /srv/acme/new\n"
     "\n"
     "Exit status: 0 done, 1 a folder could not be read or the scan or the output\n"
-    "failed, 2 FOLDER is not a folder, 3 the line is longer than --max-length,\n"
-    "64 wrong usage.\n";
+    "failed, 2 FOLDER is not a folder or the path in use cannot be read, 3 the\n"
+    "line is longer than --max-length or its command than --max-command, 64 wrong\n"
+    "usage.\n";
 
 namespace {
 
@@ -55,14 +89,36 @@ constexpr TValueOption KTextOptions[] = {
     {"--filter", &TLineOptions::Filter},
     {"--having", &TLineOptions::Masks},
     {"--prefix", &TLineOptions::Prefix},
+    {"--ide", &TLineOptions::Ide},
 };
-constexpr std::string_view KMaxLength = "--max-length";
+// The options that take a number, and where it goes.
+struct TCountOption {
+    std::string_view Name;
+    std::optional<std::size_t> TLineOptions::*Count;
+    std::string_view Unit;
+};
+constexpr TCountOption KCountOptions[] = {
+    {"--max-length", &TLineOptions::MaxLength, "UTF-16 code units"},
+    {"--max-command", &TLineOptions::MaxCommand, ""},
+};
+constexpr std::string_view KExisting = "--existing";
+constexpr std::string_view KThreads = "--threads";
+// More would gain nothing on any machine and only cost memory.
+constexpr std::size_t KMostThreads = 1024;
 
 // A whole number of code units: digits only, no sign, no room for more than fits.
 bool ReadCount(std::string_view Text, std::size_t& Count) {
     if (Text.empty()) return false;
     const auto [End, Fault] = std::from_chars(Text.data(), Text.data() + Text.size(), Count);
     return Fault == std::errc() && End == Text.data() + Text.size();
+}
+
+// The option that takes a number Arg names, if any.
+template <typename TNames>
+const TCountOption* CountOptionOf(std::string_view Arg, TNames&& Names) {
+    for (const TCountOption& Each : KCountOptions)
+        if (Names(Arg, Each.Name)) return &Each;
+    return nullptr;
 }
 
 }  // namespace
@@ -88,7 +144,8 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
             return true;
         }
         if (I + 1 == Args.size()) {
-            Error = std::string(Name) + (Name == KMaxLength ? " needs a number" : " needs a text");
+            const bool Counts = Name.starts_with("--max-") || Name == KThreads;
+            Error = std::string(Name) + (Counts ? " needs a number" : " needs a text");
             return false;
         }
         Value = Args[++I];
@@ -120,16 +177,31 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
             Options.List = true;
         } else if (Arg == "--null" || Arg == "-0") {
             Options.Null = true;
-        } else if (Names(Arg, KMaxLength)) {
+        } else if (Names(Arg, KExisting)) {
             std::string Value;
-            if (!TakeValue(KMaxLength, Value)) return false;
+            if (!TakeValue(KExisting, Value)) return false;
+            Options.Existing = std::move(Value);
+        } else if (const TCountOption* Counted = CountOptionOf(Arg, Names)) {
+            std::string Value;
+            if (!TakeValue(Counted->Name, Value)) return false;
             std::size_t Count = 0;
             if (!ReadCount(Value, Count)) {
-                Error =
-                    "--max-length needs a whole number of UTF-16 code units, not '" + Value + "'";
+                Error = std::string(Counted->Name) + " needs a whole number" +
+                        (Counted->Unit.empty() ? "" : " of " + std::string(Counted->Unit)) +
+                        ", not '" + Value + "'";
                 return false;
             }
-            Options.MaxLength = Count;
+            Options.*(Counted->Count) = Count;
+        } else if (Names(Arg, KThreads)) {
+            std::string Value;
+            if (!TakeValue(KThreads, Value)) return false;
+            std::size_t Count = 0;
+            if (!ReadCount(Value, Count) || Count < 1 || Count > KMostThreads) {
+                Error = "--threads needs a whole number from 1 to " + std::to_string(KMostThreads) +
+                        ", not '" + Value + "'";
+                return false;
+            }
+            Options.Threads = static_cast<unsigned>(Count);
         } else {
             const TValueOption* Option = nullptr;
             for (const TValueOption& Each : KTextOptions)
@@ -142,12 +214,29 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
         }
     }
     if (Options.Help || Options.Version) return true;
+    if (Options.Ide == "list") {
+        if (!Folders) return true;
+        Error = "--ide list prints the versions found, and takes no folder";
+        return false;
+    }
     if (Options.Null && !Options.List) {
         Error = "--null works with --list only";
         return false;
     }
     if (Options.MaxLength && Options.List) {
         Error = "--max-length holds the line, which --list does not print";
+        return false;
+    }
+    if (Options.MaxCommand && Options.List) {
+        Error = "--max-command holds the line's command, which --list does not print";
+        return false;
+    }
+    if ((Options.Existing || !Options.Ide.empty()) && Options.List) {
+        Error = "the path in use goes into the line, which --list does not print";
+        return false;
+    }
+    if (Options.Existing && !Options.Ide.empty()) {
+        Error = "--existing and --ide each give the path in use: only one of them";
         return false;
     }
     if (!Folders) {

@@ -5,15 +5,22 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "BuildCommand.h"
+#include "BuildReport.h"
 #include "FileSearch.h"
 #include "LineEntry.h"
 #include "LineLength.h"
 #include "LineMessages.h"
 #include "LineOptions.h"
+#include "PathInUse.h"
+#include "PathInUseSource.h"
 #include "ProgramArguments.h"
 #include "ScanCommand.h"
+#include "ScanThreads.h"
 #include "TextOutput.h"
+#include "UnitsFoundTwice.h"
 
 namespace {
 
@@ -123,6 +130,62 @@ void PrintList(TFolderRecords& Folders, bool Null) {
     }
 }
 
+// Names on standard error what the line's folders hold twice: with masks, every unit the
+// compiler takes from the first folder that holds it, the others hidden.
+void NameUnitsFoundTwice(const std::vector<std::string>& Folders, const std::string& Masks) {
+    std::vector<TFolderFiles> Listed;
+    Listed.reserve(Folders.size());
+    for (const std::string& Folder : Folders) Listed.push_back({Folder, FolderFileNames(Folder)});
+    for (const TUnitFoundTwice& Unit :
+         UnitsFoundTwice(Listed, TFileMasks(Masks), NativePathRules())) {
+        std::string Message = "unit " + ShownPath(Unit.Unit) +
+                              " is found twice: the compiler takes " + ShownPath(Unit.Taken) +
+                              "; also in ";
+        for (std::size_t I = 0; I < Unit.Hidden.size(); ++I)
+            Message += (I == 0 ? "" : ", ") + ShownPath(Unit.Hidden[I]);
+        Complain(Message);
+    }
+}
+
+// Prints the line: the path in use, when given, followed by the scan's folders it lacks;
+// holds it to the limits asked for and names what the build would make of it.
+int PrintLine(TScanResults& Results, const TLineOptions& Options, const std::string& Folder,
+              const TPathInUseSource& Source) {
+    const TPathRules Rules = NativePathRules();
+    const TPathInUse InUse(Source.Text,
+                           LibraryMacroValues(Source.Library ? &*Source.Library : nullptr), Rules);
+    const TMergedLine Merged = MergedLine(InUse, Results.Line.TakeWhole(), Options.Prefix, Folder);
+    const TBuildLine Build{{}, Merged.Line, Options.Prefix, Folder};
+    const TCommandCount Count = CountBuildCommand(Build, InUse.Values(), Rules);
+    // --max-length holds the line alone, in UTF-16 code units whatever the system.
+    const std::size_t Length = CountBuildCommand(Build, InUse.Values(), TPathRules::Windows).Line;
+    for (const std::string& Name : Count.Unresolved.Names())
+        Complain("note: " + Name + " is a macro Varnel does not know; counted as written");
+    for (const std::string& Entry : InUse.MissingEntries())
+        Complain("note: the path in use names no folder here: " + ShownPath(Entry));
+    if (!Merged.AlreadyThere.empty())
+        Complain("note: " + std::to_string(Merged.AlreadyThere.size()) +
+                 " of the scanned folders are in the path in use already, not added again");
+    if (!Options.Masks.empty())
+        NameUnitsFoundTwice(LineFolders(Merged.Line, Options.Prefix, Folder, InUse.Values()),
+                            Options.Masks);
+    // Nothing is printed past a limit asked for: a build that ran on part of the line would
+    // fail later and less plainly.
+    if (Options.MaxLength && Length > *Options.MaxLength) {
+        Complain("the line is " + std::to_string(Length) +
+                 " UTF-16 code units long as the build sees it, longer than --max-length " +
+                 std::to_string(*Options.MaxLength) + "; nothing printed");
+        return ExitTooLong;
+    }
+    if (Options.MaxCommand && Count.Command > *Options.MaxCommand) {
+        Complain(CommandTooLong(Count, *Options.MaxCommand));
+        return ExitTooLong;
+    }
+    Write(stdout, Merged.Line + "\n");
+    if (const std::string Warning = CommandWarning(Count); !Warning.empty()) Complain(Warning);
+    return ExitDone;
+}
+
 int Run(int Argc, char** Argv) {
     TLineOptions Options;
     std::string Error;
@@ -135,6 +198,19 @@ int Run(int Argc, char** Argv) {
         Write(stdout, "varnel-line " VARNEL_VERSION "\n");
         return ExitDone;
     }
+    if (Options.Ide == "list") {
+        std::string List;
+        if (!IdeListText(List, Error)) return WrongUsage(Error);
+        Write(stdout, List);
+        return ExitDone;
+    }
+    // The path in use is had before the scan: without it there is no line to make.
+    const TPathInUseSource Source = LoadPathInUse(Options);
+    if (Source.Fault == TPathInUseFault::Usage) return WrongUsage(Source.Error);
+    if (Source.Fault == TPathInUseFault::Unreadable) {
+        Complain(Source.Error);
+        return ExitNoFolder;
+    }
     // Checked once, before the scan, rather than in every entry.
     if (const std::string Problem = PrefixProblem(Options.Prefix); !Problem.empty())
         return WrongUsage(Problem);
@@ -143,6 +219,7 @@ int Run(int Argc, char** Argv) {
         Complain("no such folder: " + ShownPath(Folder) + QuoteHint(Folder));
         return ExitNoFolder;
     }
+    if (Options.Threads) SetScanThreads(*Options.Threads);
     // Only the text to be printed is built, and it is printed a piece at a time: it is
     // tens of megabytes for a million folders.
     TUnreadableFolders Unreadable;
@@ -156,22 +233,8 @@ int Run(int Argc, char** Argv) {
     if (Options.List) {
         PrintList(Results.Folders, Options.Null);
     } else {
-        const std::string Length = std::to_string(Results.BuildLineLength);
-        if (Options.MaxLength && Results.BuildLineLength > *Options.MaxLength) {
-            // Nothing is printed: a build that ran on part of the line would fail later
-            // and less plainly.
-            Complain("the line is " + Length +
-                     " UTF-16 code units long as the build sees it, longer than --max-length " +
-                     std::to_string(*Options.MaxLength) + "; nothing printed");
-            Exit = ExitTooLong;
-        } else {
-            while (!Results.Line.Empty()) Write(stdout, Results.Line.TakeFront());
-            Write(stdout, "\n");
-            if (Results.BuildLineLength > KBuildCommandLimit)
-                Complain("warning: the line is " + Length +
-                         " UTF-16 code units long as the build sees it; MSBuild fails on "
-                         "command lines longer than 32000");
-        }
+        const int Printed = PrintLine(Results, Options, Folder, Source);
+        if (Printed != ExitDone) Exit = Printed;
         Results.Folders.ForEach([](const TFolderRecord& Folder) {
             if (Folder.Fault != TEntryFault::None)
                 Complain("left out of the line, " + FaultReason(Folder.Fault) + ": " +

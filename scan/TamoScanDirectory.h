@@ -13,7 +13,8 @@ class TScanObserver {
     virtual ~TScanObserver() = default;
     // A folder is about to be read; Listed entries have been handed on so far.
     virtual void FolderEntered(const std::string& Folder, std::size_t Listed) = 0;
-    // Polled between entries; true ends the scan at once, keeping what was handed on.
+    // Polled between entries, and while the scan waits for a folder to be read; true ends
+    // the scan at once, keeping what was handed on.
     virtual bool StopRequested() const = 0;
 };
 
@@ -45,7 +46,9 @@ struct TScanRecord {
 };
 
 // Hears a scan's entries, one at a time, in the scan's order: a scan that hands them on
-// as it finds them need not hold them all. Called on the scanning thread.
+// as it finds them need not hold them all. Called on the scanning thread, except
+// WantsPathsBelow and FileWanted: a scan that reads ahead (ScanThreads.h) asks them on
+// the threads that read folders, several at the same time.
 class TScanSink {
   public:
     virtual ~TScanSink() = default;
@@ -77,9 +80,10 @@ struct TWalkOptions {
 };
 
 // Walks the folder Path, handing Sink a record of every entry as Sink's Hear says, using
-// the file-search layer in force. Observer, when given, is told of every folder entered
-// and may stop the walk; a stopped walk hands on nothing more, the top folder included.
-// A path that names no folder hands on nothing.
+// the file-search layer in force; folders are read on as many threads as ScanThreads()
+// says, and the records are the same for any number. Observer, when given, is told of every folder
+// entered and may stop the walk; a stopped walk hands on nothing more, the top folder included. A
+// path that names no folder hands on nothing.
 void WalkDirectory(const std::string& Path, const TWalkOptions& Options, TScanSink& Sink,
                    TScanObserver* Observer = nullptr);
 

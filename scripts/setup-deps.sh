@@ -22,7 +22,7 @@ test_packages=(
   xvfb xauth
   twm xfonts-base x11-utils
   dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 orca
-  fd-find
+  fd-find fuse3 python3-fusepy
   file desktop-file-utils appstream imagemagick
   lintian help2man nsis icoutils
   clang libclang-rt-14-dev llvm

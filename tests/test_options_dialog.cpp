@@ -7,7 +7,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +128,57 @@ TEST_F(OptionsDialog, BothOptionsOnByKeyboard) {
     EXPECT_EQ(Form.Options().Masks, "*.pas,*.inc") << "the masks typed stay for next time";
     EXPECT_EQ(Form.Options().Prefix, "");
     EXPECT_FALSE(State()->isVisible());
+}
+
+// The library path in use is pasted (here typed) into its field, reached by the keys,
+// named and described for screen readers; the window notes how many entries it has.
+TEST_F(OptionsDialog, PathInUseByKeyboard) {
+    TOptionsDialog* Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_TRUE(Dialog->PathInUseEdit->text().isEmpty());
+    EXPECT_EQ(Name(Dialog->PathInUseEdit),
+              QString::fromUtf8("Путь библиотек, уже заданный в среде:"));
+    EXPECT_TRUE(Description(Dialog->PathInUseEdit).contains(QString::fromUtf8("Library path")));
+    // From the check box past the masks (off) and the prefix.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Dialog->PrefixEdit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Dialog->PathInUseEdit);
+    QTest::keyClicks(Dialog->PathInUseEdit,
+                     "$(BDSLIB)\\$(Platform)\\release;$(BDS)\\Imports;C:\\x");
+    QTest::keyClick(Dialog->PathInUseEdit, Qt::Key_Return);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(Form.Options().PathInUse, "$(BDSLIB)\\$(Platform)\\release;$(BDS)\\Imports;C:\\x");
+    ASSERT_TRUE(State()->isVisible());
+    EXPECT_EQ(Name(State()), QString::fromUtf8("Путь среды: папок 3"));
+    // Kept for the next time the dialog opens.
+    Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_EQ(Dialog->PathInUseEdit->text(),
+              "$(BDSLIB)\\$(Platform)\\release;$(BDS)\\Imports;C:\\x");
+    QTest::keyClick(Dialog, Qt::Key_Escape);
+    ASSERT_TRUE(Closed());
+}
+
+// The dialog draws its texts in the window's own font, not the application's larger one.
+TEST_F(OptionsDialog, DrawsInTheWindowsFont) {
+    TOptionsDialog* Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_EQ(Dialog->font(), Form.font());
+    const QFontInfo Window(Form.font());
+    for (QWidget* Control : Dialog->findChildren<QWidget*>()) {
+        const QFontInfo Shown(Control->font());
+        EXPECT_EQ(Shown.family(), Window.family()) << Control->metaObject()->className();
+        EXPECT_EQ(Shown.pixelSize(), Window.pixelSize()) << Control->metaObject()->className();
+    }
+#ifdef _WIN32
+    // The installations found (none in a test's prefix but the choice of none).
+    ASSERT_NE(Dialog->IdeBox, nullptr);
+    EXPECT_EQ(Dialog->IdeBox->itemText(0), QString::fromUtf8("(не брать)"));
+    EXPECT_EQ(Name(Dialog->IdeBox), QString::fromUtf8("Или взять из установленной среды:"));
+#else
+    EXPECT_EQ(Dialog->IdeBox, nullptr) << "no registry to read";
+#endif
 }
 
 // Each option alone shows alone.

@@ -14,6 +14,7 @@
 #include "FolderNotices.h"
 #include "FormAccessible.h"
 #include "LengthDisplay.h"
+#include "LibraryNotices.h"
 #include "LineEditWords.h"
 #include "ListDocument.h"
 #include "OptionsDialog.h"
@@ -86,13 +87,14 @@ class TShortcutWhileAlive {
 // goes, its thread stopped and joined first.
 struct TMainForm::TRunningScan {
     TRunningScan(TMainForm* Form, unsigned ScanNumber, std::string ScannedFolder,
-                 TScanOptions Options)
+                 TScanOptions Options, TPathInUse PathInUse)
         : Number(ScanNumber),
           Folder(ScannedFolder),
           Prefix(Options.Prefix),
+          Values(PathInUse.Values()),
           Caption(Form->ScanButton, QString::fromUtf8("Остановить")),
           StopKey(Form->FStopKey),
-          Job(std::move(ScannedFolder), std::move(Options),
+          Job(std::move(ScannedFolder), std::move(Options), std::move(PathInUse),
               [Form, ScanNumber] {
                   // Called on the scan's thread: the window takes the end up on its own.
                   QMetaObject::invokeMethod(
@@ -107,6 +109,7 @@ struct TMainForm::TRunningScan {
     const unsigned Number;  // tells a late end of a scan closed early from the current one
     const std::string Folder;
     const std::string Prefix;
+    const TMacroValues Values;  // the path in use's, for counting an edited line
     TCaptionWhileAlive Caption;
     TShortcutWhileAlive StopKey;
     TScanJob Job;
@@ -176,7 +179,8 @@ void TMainForm::StartScan(const std::string& Folder, const std::string& FilterTe
     Options.Filter = FilterText;
     Options.Masks = FOptions.MasksInUse();
     Options.Prefix = FOptions.Prefix;
-    FScan = std::make_unique<TRunningScan>(this, ++FScanCount, Folder, std::move(Options));
+    FScan = std::make_unique<TRunningScan>(this, ++FScanCount, Folder, std::move(Options),
+                                           FOptions.PathInUseForScan());
 }
 
 void TMainForm::OptionsButtonClick() {
@@ -207,6 +211,7 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
     const bool ProgressShown = FScan->Progress.Shown();
     const std::string Folder = FScan->Folder;
     const std::string Prefix = FScan->Prefix;
+    TMacroValues Values = FScan->Values;
     // The window is ready for the next scan before the results go in, also on failure.
     FScan.reset();
     if (Outcome.Error) {
@@ -225,20 +230,25 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
     TypeLibEdit->setText(Outcome.Line);
     // As the platform's edit does after its text is set: the start shows, caret first.
     TypeLibEdit->home(false);
-    FLength->ShowScan(Outcome.LineLength, Outcome.BuildLineLength, Prefix, Folder);
+    FLength->ShowScan(Outcome.LineLength, Outcome.Count, {Prefix, Folder, std::move(Values)});
     ShowListDocument(ScanResultMemo, std::move(Outcome.Lines));
+    QStringList Notices;
     const QString Unread =
         UnreadNotice(Outcome.NotRead, Outcome.FirstReason, Outcome.NotReadListed != 0);
-    ShowShortened(UnreadLabel, {Unread}, Unread);
+    if (!Unread.isEmpty()) Notices << Unread;
+    Notices << LibraryNotices(Outcome.AlreadyThere, Outcome.Missing,
+                              Outcome.Count.Unresolved.Names(), Outcome.UnitsTwice);
+    const QString Noticed = Notices.join(QStringLiteral(". "));
+    ShowShortened(UnreadLabel, Notices, Noticed);
     // One announcement says it all, so that no part cuts another off: a scan long enough
     // to show its progress tells how it ended; a short one speaks only when there is
     // something to heed. The list filling in is silent.
-    if (ProgressShown || !LengthWarning->isHidden() || !Unread.isEmpty()) {
+    if (ProgressShown || !LengthWarning->isHidden() || !Noticed.isEmpty()) {
         QString Said =
             QString::fromUtf8("Сканирование завершено. Папок в списке: %1.")
                 .arg(QLocale(QLocale::Russian).toString(static_cast<qulonglong>(Outcome.Folders)));
         Said += ' ' + FLength->Spoken();
-        if (!Unread.isEmpty()) Said += ' ' + Unread + '.';
+        if (!Noticed.isEmpty()) Said += ' ' + Noticed + '.';
         ScanStatus->setText(Said);
         Announce(ScanStatus);
     }
