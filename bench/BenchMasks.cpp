@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BuildCommand.h"
+#include "ComponentShelf.h"
 #include "CountArgument.h"
 #include "Interrupt.h"
 #include "LibraryMacros.h"
@@ -36,17 +37,6 @@ using TClock = std::chrono::steady_clock;
 
 constexpr const char* KMasks = "*.pas,*.inc,*.dfm,*.fmx,*.res,*.dcu";
 constexpr int KFilesPerFolder = 40;
-
-void MakeFolder(const std::string& Path) {
-    if (::mkdir(Path.c_str(), 0755) != 0 && errno != EEXIST)
-        throw std::system_error(errno, std::generic_category(), "mkdir " + Path);
-}
-
-void MakeFile(const std::string& Path) {
-    const int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (Fd < 0) throw std::system_error(errno, std::generic_category(), "create " + Path);
-    ::close(Fd);
-}
 
 // ---- the cost -------------------------------------------------------------------------
 
@@ -142,91 +132,6 @@ void ReportCost(std::size_t Count, std::size_t Runs) {
 }
 
 // ---- the line's length ----------------------------------------------------------------
-
-class TComponentShelf {
-  public:
-    explicit TComponentShelf(std::string Root) : FRoot(std::move(Root)) {}
-
-    void Make() {
-        const char* const Products[] = {"AcmeGrid", "AcmeCharts",  "AcmeReports", "AcmeNet",
-                                        "AcmeDB",   "AcmeEditors", "AcmeCrypto",  "AcmePDF",
-                                        "AcmeMaps", "AcmeSync"};
-        const char* const Modules[] = {"Core",   "Data",    "Design",  "Export", "Import",
-                                       "Print",  "Styles",  "Skins",   "Server", "Client",
-                                       "Common", "Effects", "Filters", "Themes"};
-        const char* const Versions[] = {"D10.1", "D10.2", "D10.3", "D10.4",
-                                        "D11",   "D12",   "XE7",   "XE8"};
-        const char* const Topics[] = {"Overview", "Classes", "Methods",  "Properties",
-                                      "Events",   "Howto",   "Examples", "Types"};
-        for (const char* Product : Products) {
-            const std::string Base = Folder(FRoot, Product);
-            // Sources: a folder per module, with folders per platform and the IDE's backups.
-            const std::string Source = Folder(Base, "Source");
-            for (const char* Module : Modules) {
-                const std::string M = Folder(Source, Module);
-                Units(M, Module, 6);
-                Backups(M);
-                for (const char* Platform : {"Win", "Posix", "FMX"}) {
-                    const std::string P = Folder(M, Platform);
-                    Units(P, std::string(Module) + Platform, 3);
-                    Backups(P);
-                }
-            }
-            // Packages: a folder per IDE version with its project files and build output.
-            const std::string Packages = Folder(Base, "Packages");
-            for (const char* Version : Versions) {
-                const std::string V = Folder(Packages, Version);
-                File(V, std::string(Product) + ".dpk");
-                File(V, std::string(Product) + ".dproj");
-                for (const char* Platform : {"Win32", "Win64"})
-                    for (const char* Config : {"Release", "Debug"})
-                        File(Folder(Folder(V, Platform), Config), "build.log");
-                Backups(V);
-            }
-            // Documentation, pictures and samples.
-            const std::string Doc = Folder(Folder(Base, "Doc"), "html");
-            for (const char* Topic : Topics) {
-                const std::string T = Folder(Doc, Topic);
-                for (int Page = 0; Page < 6; ++Page)
-                    File(Folder(T, "page" + std::to_string(Page)), "index.html");
-                File(Folder(T, "images"), "figure.png");
-            }
-            for (const char* Size : {"16", "24", "32", "48", "64"})
-                File(Folder(Folder(Base, "Images"), Size), "icon.png");
-            const std::string Samples = Folder(Base, "Samples");
-            for (int Sample = 0; Sample < 14; ++Sample) {
-                const std::string S = Folder(Samples, "Demo" + std::to_string(Sample));
-                File(S, "Demo.dpr");
-                File(S, "Demo.dproj");
-                Folder(Folder(Folder(S, "Win32"), "Debug"), "__recovery");
-                File(Folder(S, "Screenshots"), "shot.png");
-            }
-        }
-    }
-
-    std::size_t Folders() const { return FFolders; }
-    std::size_t FoldersWithUnits() const { return FWithUnits; }
-
-  private:
-    std::string Folder(const std::string& Parent, const std::string& Name) {
-        const std::string Path = Parent + "/" + Name;
-        MakeFolder(Path);
-        ++FFolders;
-        return Path;
-    }
-    void File(const std::string& Folder, const std::string& Name) { MakeFile(Folder + "/" + Name); }
-    void Units(const std::string& Folder, const std::string& Stem, int Count) {
-        for (int N = 0; N < Count; ++N) File(Folder, Stem + std::to_string(N) + ".pas");
-        File(Folder, Stem + ".inc");
-        ++FWithUnits;
-    }
-    // The IDE keeps earlier versions of every file it saves in __history; they are no units.
-    void Backups(const std::string& Parent) { File(Folder(Parent, "__history"), "Unit.pas.~1~"); }
-
-    std::string FRoot;
-    std::size_t FFolders = 0;
-    std::size_t FWithUnits = 0;
-};
 
 // The library path an IDE that has been in use for a while holds: its own entries, then
 // 30 libraries installed over the years, at the lengths their installers write them.

@@ -1,12 +1,13 @@
 // varnel-line's command line: ParseLineOptions accepts exactly the command lines its
 // --help text describes, and an accepted one means what that text says. The reading
 // of --help written out here: "--" ends the options; any other argument that starts with
-// '-' and is longer than "-" is an option; the eight options shown with a value take
+// '-' and is longer than "-" is an option; the ten options shown with a value take
 // value, from "--option=VALUE" or the next argument, once each; --max-length and
 // --max-command a whole number, --threads one from 1 to 1024; --null only with --list,
-// and nothing that goes into the line with it; --existing or --ide, not both; exactly one
-// FOLDER, unless --help, --version or --ide list asks for nothing else. Every option
-// named appears in the text.
+// and nothing that goes into the line with it; --existing or --ide, not both, and then
+// only the line form; --format one of the forms listed; --relative-to a folder, not with
+// --prefix; exactly one FOLDER, unless --help, --version or --ide list asks for nothing
+// else. Every option and form named appears in the text.
 // The program's own argument list (ProgramArguments) is argv without the program.
 
 #include <charconv>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FuzzCheck.h"
@@ -23,10 +25,16 @@
 
 namespace {
 
-constexpr std::string_view KValueOptions[] = {"--filter",      "--having", "--prefix",
-                                              "--existing",    "--ide",    "--max-length",
-                                              "--max-command", "--threads"};
-constexpr std::string_view KFlags[] = {"--list", "-0", "--null", "-h", "--help", "--version"};
+constexpr std::string_view KValueOptions[] = {
+    "--filter",     "--having",      "--prefix",  "--existing", "--ide",
+    "--max-length", "--max-command", "--threads", "--format",   "--relative-to"};
+constexpr std::string_view KFlags[] = {"--list", "-0",        "--null",          "-h",
+                                       "--help", "--version", "--fold-platforms"};
+// The forms --format names, as --help lists them.
+constexpr std::pair<std::string_view, TLineForm> KForms[] = {
+    {"line", TLineForm::Line},       {"dcc", TLineForm::Dcc}, {"dproj", TLineForm::Dproj},
+    {"lazarus", TLineForm::Lazarus}, {"fpc", TLineForm::Fpc}, {"gcc", TLineForm::Gcc},
+    {"json", TLineForm::Json}};
 
 // Value as a whole number: digits only, and no more than fits.
 std::optional<std::size_t> Count(const std::string& Value) {
@@ -71,6 +79,10 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
             Options.Version = true;
             continue;
         }
+        if (Arg == "--fold-platforms") {
+            Options.FoldPlatforms = true;
+            continue;
+        }
         const std::string_view Name = Arg.substr(0, Arg.find('='));
         bool Known = false;
         for (const std::string_view Option : KValueOptions) Known = Known || Name == Option;
@@ -90,6 +102,8 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
         if (Name == "--prefix") Options.Prefix = Value;
         if (Name == "--existing") Options.Existing = Value;
         if (Name == "--ide") Options.Ide = Value;
+        if (Name == "--format") Options.FormName = Value;
+        if (Name == "--relative-to") Options.RelativeTo = Value;
         if (Name == "--max-length" || Name == "--max-command" || Name == "--threads") {
             const std::optional<std::size_t> Number = Count(Value);
             if (!Number) return std::nullopt;
@@ -110,6 +124,26 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
         (Options.MaxLength || Options.MaxCommand || Options.Existing || !Options.Ide.empty()))
         return std::nullopt;
     if (Options.Existing && !Options.Ide.empty()) return std::nullopt;  // one path in use
+    bool Named = false;
+    for (const auto& [Name, Form] : KForms)
+        if (Name == Options.FormName) {
+            Options.Form = Form;
+            Named = true;
+        }
+    if (!Named) return std::nullopt;
+    const auto WasGiven = [&](std::string_view Name) {
+        for (const std::string_view Seen : Given)
+            if (Seen == Name) return true;
+        return false;
+    };
+    const bool Writes = WasGiven("--format") || WasGiven("--relative-to") || Options.FoldPlatforms;
+    if (Options.List && Writes) return std::nullopt;  // they write the line
+    // The path in use goes into the line form only.
+    if ((Options.Existing || !Options.Ide.empty()) && Options.Form != TLineForm::Line)
+        return std::nullopt;
+    if (WasGiven("--relative-to") && Options.RelativeTo.empty()) return std::nullopt;
+    // Both say how an entry starts.
+    if (!Options.RelativeTo.empty() && !Options.Prefix.empty()) return std::nullopt;
     if (Folders != 1) return std::nullopt;
     return Options;
 }
@@ -118,7 +152,9 @@ bool Same(const TLineOptions& A, const TLineOptions& B) {
     return A.Folder == B.Folder && A.Filter == B.Filter && A.Masks == B.Masks &&
            A.Prefix == B.Prefix && A.MaxLength == B.MaxLength && A.MaxCommand == B.MaxCommand &&
            A.Existing == B.Existing && A.Ide == B.Ide && A.Threads == B.Threads &&
-           A.List == B.List && A.Null == B.Null && A.Help == B.Help && A.Version == B.Version;
+           A.FormName == B.FormName && A.Form == B.Form && A.RelativeTo == B.RelativeTo &&
+           A.FoldPlatforms == B.FoldPlatforms && A.List == B.List && A.Null == B.Null &&
+           A.Help == B.Help && A.Version == B.Version;
 }
 
 std::string Shown(const std::vector<std::string>& Args) {
@@ -136,6 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             if (Usage.find(Option) == std::string_view::npos) return false;
         for (const std::string_view Flag : KFlags)
             if (Usage.find(Flag) == std::string_view::npos) return false;
+        for (const auto& [Name, Form] : KForms)
+            if (Usage.find(Name) == std::string_view::npos) return false;
         return Usage.find("--option=VALUE") != std::string_view::npos;
     }();
     FUZZ_CHECK(HelpNamesAll, std::string("--help:\n") + LineUsage);

@@ -35,6 +35,20 @@ const char* const LineUsage =
     "  --threads N       scan on N threads (default: one for each core), one\n"
     "                    handing the folders on while the others read ahead; 1\n"
     "                    reads one folder after another. The output is the same\n"
+    "  --format NAME     write the line's folders in the form NAME (see Forms\n"
+    "                    below): line (the default), dcc, dproj, lazarus, fpc,\n"
+    "                    gcc or json\n"
+    "  --relative-to DIR\n"
+    "                    write every entry relative to the folder DIR, with '..'\n"
+    "                    where needed, for a project file whose search path counts\n"
+    "                    from its own folder; an entry on another drive stays as it\n"
+    "                    is\n"
+    "  --fold-platforms  write a part of a path that names one of the IDE's\n"
+    "                    platforms (Win32, Win64, Win64x, Linux64, OSX64, OSXARM64,\n"
+    "                    Android, Android64, iOSDevice64, iOSSimARM64; in any case)\n"
+    "                    as $(Platform), and Debug or Release as $(Config), below\n"
+    "                    FOLDER; folders that then read the same are one entry,\n"
+    "                    where the first of them stood\n"
     "  --list            print the folders one per line instead of the line; a\n"
     "                    name holding a line break is shown escaped (\\x0A)\n"
     "  -0, --null        with --list, end each folder with a NUL byte instead of a\n"
@@ -72,6 +86,24 @@ const char* const LineUsage =
     "  varnel-line: unit Json is found twice: the compiler takes /srv/acme/old;\n"
     "  also in /srv/acme/new\n"
     "\n"
+    "Forms (an example for the folders /src/a b and /src/R&D):\n"
+    "  line     /src/a b;/src/R&D;\n"
+    "  dcc      -U\"/src/a b\" and -U\"/src/R&D\", one a line, then the same with\n"
+    "           -I, -R and -O: a response file for dcc32 @FILE (a folder holding\n"
+    "           '\"' is kept out)\n"
+    "  dproj    <DCC_UnitSearchPath>/src/a b;/src/R&amp;D;$(DCC_UnitSearchPath)\n"
+    "           </DCC_UnitSearchPath> in <PropertyGroup Condition=\"'$(Base)'!=''\">,\n"
+    "           to paste into a .dproj ('%' and '@' written %25 and %40)\n"
+    "  lazarus  <OtherUnitFiles Value=\"/src/a b;/src/R&amp;D\"/>, for a .lpi or .lpk\n"
+    "  fpc      -Fu/src/a b and -Fu/src/R&D, one a line, then the same with -Fi,\n"
+    "           for fpc.cfg or fpc @FILE (a folder holding '\"', '*' or '$FPC' is\n"
+    "           kept out)\n"
+    "  gcc      -I/src/a\\ b and -I/src/R&D, one a line, for gcc @FILE\n"
+    "  json     {\"folders\":[{\"path\":\"/src/a b\",...},...],\"line\":\"/src/a b;\n"
+    "           /src/R&D;\",\"line_length\":18,\"build_line_length\":18}: every\n"
+    "           listed folder with what became of it\n"
+    "A folder a form cannot hold is named on standard error with the reason.\n"
+    "\n"
     "Exit status: 0 done, 1 a folder could not be read or the scan or the output\n"
     "failed, 2 FOLDER is not a folder or the path in use cannot be read, 3 the\n"
     "line is longer than --max-length or its command than --max-command, 64 wrong\n"
@@ -86,10 +118,9 @@ struct TValueOption {
 };
 
 constexpr TValueOption KTextOptions[] = {
-    {"--filter", &TLineOptions::Filter},
-    {"--having", &TLineOptions::Masks},
-    {"--prefix", &TLineOptions::Prefix},
-    {"--ide", &TLineOptions::Ide},
+    {"--filter", &TLineOptions::Filter},   {"--having", &TLineOptions::Masks},
+    {"--prefix", &TLineOptions::Prefix},   {"--ide", &TLineOptions::Ide},
+    {"--format", &TLineOptions::FormName}, {"--relative-to", &TLineOptions::RelativeTo},
 };
 // The options that take a number, and where it goes.
 struct TCountOption {
@@ -177,6 +208,8 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
             Options.List = true;
         } else if (Arg == "--null" || Arg == "-0") {
             Options.Null = true;
+        } else if (Arg == "--fold-platforms") {
+            Options.FoldPlatforms = true;
         } else if (Names(Arg, KExisting)) {
             std::string Value;
             if (!TakeValue(KExisting, Value)) return false;
@@ -237,6 +270,38 @@ bool ParseLineOptions(const std::vector<std::string>& Args, TLineOptions& Option
     }
     if (Options.Existing && !Options.Ide.empty()) {
         Error = "--existing and --ide each give the path in use: only one of them";
+        return false;
+    }
+    if (!LineFormByName(Options.FormName, Options.Form)) {
+        Error = "--format " + Options.FormName + " names no form; the forms:";
+        for (const TLineForm Form : LineForms()) Error.append(" ").append(LineFormName(Form));
+        return false;
+    }
+    const auto WasGiven = [&Given](std::string_view Name) {
+        for (const std::string_view Seen : Given)
+            if (Seen == Name) return true;
+        return false;
+    };
+    if (Options.List &&
+        (WasGiven("--format") || WasGiven("--relative-to") || Options.FoldPlatforms)) {
+        Error =
+            "--format, --relative-to and --fold-platforms write the line, which --list "
+            "does not print";
+        return false;
+    }
+    if ((Options.Existing || !Options.Ide.empty()) &&
+        (WasGiven("--format") || WasGiven("--relative-to") || Options.FoldPlatforms) &&
+        Options.Form != TLineForm::Line) {
+        Error = "the path in use is merged into the line form only, not into --format " +
+                Options.FormName;
+        return false;
+    }
+    if (WasGiven("--relative-to") && Options.RelativeTo.empty()) {
+        Error = "--relative-to needs a folder";
+        return false;
+    }
+    if (!Options.RelativeTo.empty() && !Options.Prefix.empty()) {
+        Error = "--relative-to and --prefix both say how an entry starts; give one of them";
         return false;
     }
     if (!Folders) {

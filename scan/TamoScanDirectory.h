@@ -11,7 +11,8 @@
 class TScanObserver {
   public:
     virtual ~TScanObserver() = default;
-    // A folder is about to be read; Listed entries have been handed on so far.
+    // A folder is about to be read; Listed entries have been listed so far (with
+    // ScanDirectory, those the list held before included).
     virtual void FolderEntered(const std::string& Folder, std::size_t Listed) = 0;
     // Polled between entries, and while the scan waits for a folder to be read; true ends
     // the scan at once, keeping what was handed on.
@@ -99,8 +100,8 @@ constexpr const char KAnyName[] = "";       // no restriction by name
 // its folder (depth-first post-order), entries in the order the file system delivers
 // them, each path the folder plus one delimiter plus the entry's name. Empty
 // Extension or FileName mean no restriction. What cannot be read contributes nothing.
-// The walk above, its listed entries appended. Observer, when given, is told of every
-// folder read and may stop the scan.
+// It is the walk above, appending the entries it lists. Observer, when given, is told of
+// every folder read and may stop the scan.
 void ScanDirectory(const std::string& Path, bool Recursive, TStringList* List,
                    const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
                    TScanObserver* Observer = nullptr);

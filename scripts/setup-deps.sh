@@ -14,7 +14,8 @@ run_packages=(
   qt6-translations-l10n
 )
 
-# What the test command needs besides.
+# What the test command needs besides (Free Pascal reads varnel-line's fpc form back as
+# a real compiler does).
 test_packages=(
   googletest libgtest-dev ccache
   g++-mingw-w64-x86-64-posix wine wine64
@@ -26,6 +27,7 @@ test_packages=(
   file desktop-file-utils appstream imagemagick
   lintian help2man nsis icoutils
   clang libclang-rt-14-dev llvm
+  fp-compiler
 )
 
 case ${1:-all} in

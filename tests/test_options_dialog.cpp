@@ -70,6 +70,7 @@ TEST_F(OptionsDialog, ButtonOpensTheDialogWithTheOptionOffAndMasksTypedIn) {
     EXPECT_EQ(Dialog->MasksEdit->text(), KDefaultMasks);
     EXPECT_FALSE(Dialog->MasksEdit->isEnabled()) << "masks count only with the option on";
     EXPECT_TRUE(Dialog->PrefixEdit->text().isEmpty());
+    EXPECT_FALSE(Dialog->FoldPlatformsBox->isChecked()) << "folding is off by default";
     EXPECT_FALSE(Dialog->FaultLabel->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), Dialog->OnlyWithFilesBox);
 }
@@ -85,6 +86,9 @@ TEST_F(OptionsDialog, EveryControlIsNamed) {
     EXPECT_EQ(Name(Dialog->PrefixEdit), QString::fromUtf8("Префикс вместо папки в строке:"));
     EXPECT_EQ(Name(Dialog->Buttons->button(QDialogButtonBox::Ok)), QString::fromUtf8("ОК"));
     EXPECT_EQ(Name(Dialog->Buttons->button(QDialogButtonBox::Cancel)), QString::fromUtf8("Отмена"));
+    EXPECT_EQ(Name(Dialog->FoldPlatformsBox),
+              QString::fromUtf8("Папки платформ и конфигураций — как $(Platform) и $(Config)"));
+    EXPECT_FALSE(Description(Dialog->FoldPlatformsBox).isEmpty());
     EXPECT_FALSE(Description(Dialog->MasksEdit).isEmpty());
     EXPECT_FALSE(Description(Dialog->PrefixEdit).isEmpty());
 }
@@ -179,6 +183,36 @@ TEST_F(OptionsDialog, DrawsInTheWindowsFont) {
 #else
     EXPECT_EQ(Dialog->IdeBox, nullptr) << "no registry to read";
 #endif
+}
+
+// Folding is reached by Tab after the prefix and the path in use, turned on by Space and kept by
+// Enter; the window then says it is on, beside the other options, until it is turned off again.
+TEST_F(OptionsDialog, FoldingOnByKeyboardShowsAtAGlance) {
+    TOptionsDialog* Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    Dialog->PrefixEdit->setFocus();
+    QTest::keyClicks(Dialog->PrefixEdit, "$(ACME)");
+    // Past the path in use (and, on Windows, the installations found).
+    for (int Tab = 0; Tab < 3 && QApplication::focusWidget() != Dialog->FoldPlatformsBox; ++Tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Dialog->FoldPlatformsBox);
+    QTest::keyClick(Dialog->FoldPlatformsBox, Qt::Key_Space);
+    EXPECT_TRUE(Dialog->FoldPlatformsBox->isChecked());
+    QTest::keyClick(Dialog->FoldPlatformsBox, Qt::Key_Return);
+    ASSERT_TRUE(Closed());
+    EXPECT_TRUE(Form.Options().FoldPlatforms);
+    ASSERT_TRUE(State()->isVisible());
+    EXPECT_EQ(Name(State()),
+              QString::fromUtf8("Префикс: $(ACME) · Платформы: $(Platform), $(Config)"));
+
+    Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_TRUE(Dialog->FoldPlatformsBox->isChecked());
+    QTest::mouseClick(Dialog->FoldPlatformsBox, Qt::LeftButton);
+    QTest::mouseClick(Dialog->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(Closed());
+    EXPECT_FALSE(Form.Options().FoldPlatforms);
+    EXPECT_EQ(Name(State()), QString::fromUtf8("Префикс: $(ACME)"));
 }
 
 // Each option alone shows alone.

@@ -445,6 +445,12 @@ TEST_F(ScanOverFake, ObserverIsToldOfEveryFolderRead) {
     EXPECT_EQ(Observer.Entered,
               (TStringList{P("src") + D, P("src/A") + D, P("src/A/A1") + D, P("src/B") + D}));
     EXPECT_EQ(Observer.ListedSoFar, (std::vector<std::size_t>{0, 0, 0, 2}));
+    // What the list held before counts as listed.
+    TStopAfter Appending(100);
+    TStringList Kept{"kept"};
+    ScanDirectory(P("src"), KRecursive, &Kept, KAnyExtension, KAnyName, KDirectoriesOnly,
+                  &Appending);
+    EXPECT_EQ(Appending.ListedSoFar, (std::vector<std::size_t>{1, 1, 1, 3}));
 }
 
 // Keeps what a scan hands on.

@@ -35,7 +35,8 @@ TEST(VarnelLine, HelpAndVersionGoToStandardOutput) {
         for (const char* Named :
              {"--filter", "--having", "--prefix", "--existing TEXT", "--existing @FILE",
               "--ide N.0/PLATFORM", "--ide list", "--max-length", "--max-command", "--threads",
-              "--list", "-0, --null", "-h, --help", "--version"})
+              "--format NAME", "--relative-to DIR", "--fold-platforms", "--list", "-0, --null",
+              "-h, --help", "--version"})
             EXPECT_NE(Help.Out.find(Named), std::string::npos) << Named;
         EXPECT_EQ(Help.Err, "") << Option;
     }
@@ -146,7 +147,26 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"IdeListWithAFolder",
                    {"--ide", "list", "ROOT"},
                    "--ide list prints the versions found, and takes no folder"},
-        TUsageCase{"NoFolderWithExisting", {"--existing", "a"}, "no folder given"}),
+        TUsageCase{"NoFolderWithExisting", {"--existing", "a"}, "no folder given"},
+        TUsageCase{"ExistingWithAForm",
+                   {"--existing", "a", "--format=dcc", "ROOT"},
+                   "the path in use is merged into the line form only, not into --format dcc"},
+        TUsageCase{"FormNamedWrongly",
+                   {"--format", "xml", "ROOT"},
+                   "--format xml names no form; the forms: line dcc dproj lazarus fpc gcc json"},
+        TUsageCase{"FormInUpperCase", {"--format=DCC", "ROOT"}, "--format DCC names no form"},
+        TUsageCase{"FormWithoutName", {"ROOT", "--format"}, "--format needs a text"},
+        TUsageCase{"FormWithList",
+                   {"--list", "--format=json", "ROOT"},
+                   "--format, --relative-to and --fold-platforms write the line, which --list "
+                   "does not print"},
+        TUsageCase{"FoldWithList",
+                   {"--fold-platforms", "--list", "ROOT"},
+                   "--format, --relative-to and --fold-platforms write the line"},
+        TUsageCase{"RelativeToNothing", {"--relative-to=", "ROOT"}, "--relative-to needs a folder"},
+        TUsageCase{"RelativeToWithPrefix",
+                   {"--relative-to", "ROOT", "--prefix=$(A)", "ROOT"},
+                   "--relative-to and --prefix both say how an entry starts; give one of them"}),
     [](const ::testing::TestParamInfo<TUsageCase>& Info) { return Info.param.Title; });
 
 // --ide takes a version and a platform, and only where there is a registry to read.
@@ -489,6 +509,32 @@ TEST(VarnelLine, TheLineIsHeldAgainstTheLimitsAtTheirEdges) {
             }
         }
     }
+}
+
+// A project's search path goes into the compiler's command as the line does, and is held
+// to --max-command the same way; a response file keeps the folders off the command.
+TEST(VarnelLine, FormsOnTheCommandAreHeldToMaxCommand) {
+    TTempTree Tree;
+    const std::size_t Units = 7751;
+    const TLineOfLength Made(Tree, Units, false);
+#ifdef _WIN32
+    const std::size_t Command = 4 * Units + 1000;
+#else
+    const std::size_t Command = 3 + Units + 1;
+#endif
+    const std::string Max = std::to_string(Command - 1);
+    const TProgramRun Project = Line({"--format", "dproj", "--max-command", Max, Made.Top});
+    EXPECT_EQ(Project.Exit, 3);
+    EXPECT_EQ(Project.Out, "");
+    EXPECT_EQ(Project.Err, CommandTooLong(Command, Command - 1));
+    const TProgramRun Within =
+        Line({"--format", "dproj", "--max-command", std::to_string(Command), Made.Top});
+    EXPECT_EQ(Within.Exit, 0);
+    EXPECT_NE(Within.Out.find("<DCC_UnitSearchPath>"), std::string::npos);
+    const TProgramRun Response = Line({"--format", "dcc", "--max-command", Max, Made.Top});
+    EXPECT_EQ(Response.Exit, 0);
+    EXPECT_EQ(Response.Out.compare(0, 3, "-U\""), 0) << Response.Out.substr(0, 80);
+    EXPECT_EQ(Response.Err, "");
 }
 
 #ifndef _WIN32

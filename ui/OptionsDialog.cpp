@@ -158,6 +158,16 @@ TOptionsDialog::TOptionsDialog(const TWindowOptions& Options, QWidget* Parent)
     Layout->addWidget(IdeBox);
     connect(IdeBox, &QComboBox::activated, this, [this](int Index) { IdeChosen(Index); });
 #endif
+    FoldPlatformsBox = new QCheckBox(
+        QString::fromUtf8("Папки платформ и конфигураций — как $(Platform) и $(Config)"), this);
+    FoldPlatformsBox->setObjectName("FoldPlatformsBox");
+    const QString FoldHint = QString::fromUtf8(
+        "Win32, Win64, Linux64, OSX64, Android и другие платформы среды станут $(Platform), "
+        "Debug и Release — $(Config); папки, которые после этого совпадут, войдут в строку "
+        "один раз. Список покажет настоящие папки.");
+    FoldPlatformsBox->setAccessibleDescription(FoldHint);
+    Layout->addWidget(FoldPlatformsBox);
+    Layout->addWidget(Hint(FoldHint, this));
 
     FaultLabel = new QLabel(this);
     FaultLabel->setObjectName("FaultLabel");
@@ -190,6 +200,7 @@ TOptionsDialog::TOptionsDialog(const TWindowOptions& Options, QWidget* Parent)
     PathInUseEdit->setText(FromText(Options.PathInUse));
     FIde = Options.Ide;
     FIdeText = PathInUseEdit->text();
+    FoldPlatformsBox->setChecked(Options.FoldPlatforms);
     OnlyWithFilesBox->setFocus();
 }
 
@@ -201,6 +212,7 @@ TWindowOptions TOptionsDialog::Options() const {
     Options.PathInUse = ToText(PathInUseEdit->text());
     // The installation's macros count while its text stands as read.
     if (FIde && PathInUseEdit->text() == FIdeText) Options.Ide = FIde;
+    Options.FoldPlatforms = FoldPlatformsBox->isChecked();
     return Options;
 }
 

@@ -16,11 +16,11 @@ class QLineEdit;
 class QDialogButtonBox;
 
 // The options dialog: only folders that hold files matching the masks, the prefix that
-// takes the typed folder's place in the line, and the library path already in use, which
-// the line follows: pasted, or on Windows read from an IDE installation's settings. OK keeps the
-// choices only when they can be used; otherwise the dialog says why in red, the field at fault
-// takes the focus and carries the reason as its accessible description, so a screen reader reads it
-// there.
+// takes the typed folder's place in the line, the library path already in use, which the
+// line follows (pasted, or on Windows read from an IDE installation's settings), and
+// platform folders folded. OK keeps the choices only when they can be used; otherwise the
+// dialog says why in red, the field at fault takes the focus and carries the reason as its
+// accessible description, so a screen reader reads it there.
 class TOptionsDialog final : public QDialog {
     Q_OBJECT
 
@@ -37,6 +37,7 @@ class TOptionsDialog final : public QDialog {
     // Windows: the IDE installations found, each version and platform, and none first;
     // choosing one reads its library path into PathInUseEdit. Null elsewhere.
     QComboBox* IdeBox = nullptr;
+    QCheckBox* FoldPlatformsBox;
     QLabel* FaultLabel;  // why OK was refused; hidden until it is
     QDialogButtonBox* Buttons;
 

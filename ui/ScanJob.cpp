@@ -4,15 +4,18 @@
 #include <QThread>
 
 #include "FolderKey.h"
+#include "FormFolders.h"
+#include "LineForms.h"
 #include "ListDocument.h"
 #include "ScanCommand.h"
 #include "TextBoundary.h"
 
 TScanJob::TScanJob(std::string Folder, TScanOptions Options, TPathInUse PathInUse,
-                   std::function<void()> Finished)
+                   std::function<void()> Finished, bool FoldPlatforms)
     : FFolder(std::move(Folder)),
       FOptions(std::move(Options)),
       FPathInUse(std::move(PathInUse)),
+      FFoldPlatforms(FoldPlatforms),
       FFinished(std::move(Finished)),
       FThread([this] { Run(); }) {}
 
@@ -68,6 +71,23 @@ void TScanJob::Build() {
     });
     if (Results.TypedFolderNotRead && FOutcome.NotRead++ == 0)
         FOutcome.FirstReason = *Results.TypedFolderNotRead;
+    if (FFoldPlatforms) {
+        // The folded line in the place of the line the scan built, as varnel-line writes it.
+        TEntryOptions Options;
+        Options.Prefix = FOptions.Prefix;
+        Options.Rules = FOptions.Rules;
+        Options.FoldPlatforms = true;
+        const std::vector<TFormFolder> Folders = FormFoldersOf(Results.Folders, FFolder);
+        const TFormEntries Entries = MakeFormEntries(Folders, Options);
+        std::string Line = WriteLineForm(TLineForm::Line, Folders, Entries).Text;
+        Line.pop_back();  // the line break that ends what varnel-line prints
+        Results.Line = TTextPieces();
+        if (!Line.empty()) Results.Line.Room(Line.size()).append(Line);
+        Results.LineLength = Entries.LineLength;
+    }
+    // The records stay for the line's other forms, which are written when asked for: held
+    // as bytes, they cost less than the folders written out.
+    FOutcome.Records = Results.Folders;
     // Each text goes a piece at a time as its next form is built where it can: with a
     // million folders every one of them is tens of megabytes. The line comes first, as
     // what it holds twice marks the list.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BuildCommand.h"
+#include "FolderRecords.h"
 #include "PathInUse.h"
 #include "ScanCommand.h"
 #include "TamoScanDirectory.h"
@@ -67,12 +68,14 @@ class TScanJob final : private TScanCommandObserver {
         std::size_t NotRead = 0;        // folders that could not be read (to the end)
         std::string FirstReason;        // the system's reason for the first of them
         std::size_t NotReadListed = 0;  // of them, those with a line in the list
+        // The records of the listed folders, which the line's other forms are written from.
+        TFolderRecords Records;
     };
 
-    // Starts at once. The line goes after PathInUse, when given. Finished is called once,
-    // on the job's thread, as its last act.
+    // Starts at once. The line goes after PathInUse, when given; with FoldPlatforms the
+    // line is the folded one. Finished is called once, on the job's thread, as its last act.
     TScanJob(std::string Folder, TScanOptions Options, TPathInUse PathInUse,
-             std::function<void()> Finished);
+             std::function<void()> Finished, bool FoldPlatforms = false);
     ~TScanJob() override;
     TScanJob(const TScanJob&) = delete;
     TScanJob& operator=(const TScanJob&) = delete;
@@ -95,6 +98,7 @@ class TScanJob final : private TScanCommandObserver {
     const std::string FFolder;
     const TScanOptions FOptions;
     const TPathInUse FPathInUse;
+    const bool FFoldPlatforms;
     const std::function<void()> FFinished;
     std::atomic<bool> FStop{false};
     std::atomic<std::size_t> FListed{0};

@@ -1,6 +1,8 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
@@ -8,6 +10,7 @@
 
 #include "Anchors.h"
 #include "Application.h"
+#include "CopyAsMenu.h"
 #include "FileSearch.h"
 #include "FilterText.h"
 #include "FolderDrop.h"
@@ -87,14 +90,17 @@ class TShortcutWhileAlive {
 // goes, its thread stopped and joined first.
 struct TMainForm::TRunningScan {
     TRunningScan(TMainForm* Form, unsigned ScanNumber, std::string ScannedFolder,
-                 TScanOptions Options, TPathInUse PathInUse)
+                 TScanOptions Options, TPathInUse PathInUse, bool FoldPlatforms)
         : Number(ScanNumber),
           Folder(ScannedFolder),
           Prefix(Options.Prefix),
           Values(PathInUse.Values()),
+          Rules(Options.Rules),
+          Fold(FoldPlatforms),
           Caption(Form->ScanButton, QString::fromUtf8("Остановить")),
           StopKey(Form->FStopKey),
-          Job(std::move(ScannedFolder), std::move(Options), std::move(PathInUse),
+          Job(
+              std::move(ScannedFolder), std::move(Options), std::move(PathInUse),
               [Form, ScanNumber] {
                   // Called on the scan's thread: the window takes the end up on its own.
                   QMetaObject::invokeMethod(
@@ -103,13 +109,16 @@ struct TMainForm::TRunningScan {
                           GuardedHandler([&] { Form->ScanFinished(ScanNumber); })();
                       },
                       Qt::QueuedConnection);
-              }),
+              },
+              FoldPlatforms),
           Progress(Form->ScanResultMemo, [this] { return Job.Progress(); }) {}
 
     const unsigned Number;  // tells a late end of a scan closed early from the current one
     const std::string Folder;
     const std::string Prefix;
     const TMacroValues Values;  // the path in use's, for counting an edited line
+    const TPathRules Rules;
+    const bool Fold;
     TCaptionWhileAlive Caption;
     TShortcutWhileAlive StopKey;
     TScanJob Job;
@@ -144,6 +153,10 @@ TMainForm::TMainForm(QWidget* Parent)
     connect(OptionsButton, &QPushButton::clicked, this,
             GuardedHandler([this] { OptionsButtonClick(); }));
     FLength = new TLengthDisplay(TypeLibEdit, LengthLabel, LengthWarning);
+    CopyAs = new TCopyAsMenu(TypeLibEdit, [](QWidget* Parent) {
+        return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(
+            Parent, QString::fromUtf8("Папка, от которой считать пути")));
+    });
     ShowOptionsState();
     connect(Timer, &QTimer::timeout, this, GuardedHandler([this] { TimerTimer(Timer); }));
     // Esc stops a scan from anywhere in the window, and only while one runs.
@@ -180,7 +193,7 @@ void TMainForm::StartScan(const std::string& Folder, const std::string& FilterTe
     Options.Masks = FOptions.MasksInUse();
     Options.Prefix = FOptions.Prefix;
     FScan = std::make_unique<TRunningScan>(this, ++FScanCount, Folder, std::move(Options),
-                                           FOptions.PathInUseForScan());
+                                           FOptions.PathInUseForScan(), FOptions.FoldPlatforms);
 }
 
 void TMainForm::OptionsButtonClick() {
@@ -212,6 +225,10 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
     const std::string Folder = FScan->Folder;
     const std::string Prefix = FScan->Prefix;
     TMacroValues Values = FScan->Values;
+    TEntryOptions Entries;
+    Entries.Prefix = FScan->Prefix;
+    Entries.Rules = FScan->Rules;
+    Entries.FoldPlatforms = FScan->Fold;
     // The window is ready for the next scan before the results go in, also on failure.
     FScan.reset();
     if (Outcome.Error) {
@@ -227,6 +244,7 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
         emit ScanEnded();
         return;
     }
+    CopyAs->SetScan(std::move(Outcome.Records), Folder, std::move(Entries));
     TypeLibEdit->setText(Outcome.Line);
     // As the platform's edit does after its text is set: the start shows, caret first.
     TypeLibEdit->home(false);

@@ -11,6 +11,7 @@ QString OptionsSummary(const TWindowOptions& Options) {
     if (!Options.PathInUse.empty())
         Parts << QString::fromUtf8("Путь среды: папок %1")
                      .arg(LibraryPathEntries(Options.PathInUse).size());
+    if (Options.FoldPlatforms) Parts << QString::fromUtf8("Платформы: $(Platform), $(Config)");
     return Parts.join(KOptionsApart);
 }
 

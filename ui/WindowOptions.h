@@ -20,6 +20,7 @@ struct TWindowOptions {
     // follows; empty: none. Ide is the installation it was read from, for its macros.
     std::string PathInUse;
     std::optional<TIdeLibrary> Ide;
+    bool FoldPlatforms = false;  // platform and configuration folders as variables
 
     // The masks the scan applies: none while the option is off.
     std::string MasksInUse() const { return OnlyWithFiles ? Masks : std::string(); }
@@ -31,5 +32,6 @@ struct TWindowOptions {
 // What parts one option's note from the next in OptionsSummary.
 inline const QString KOptionsApart = QString::fromUtf8(" · ");
 
-// At a glance, which options are on ("Маски: ... · Префикс: ..."); empty when none is.
+// At a glance, which options are on ("Маски: ... · Префикс: ... · $(Platform), $(Config)");
+// empty when none is.
 QString OptionsSummary(const TWindowOptions& Options);
