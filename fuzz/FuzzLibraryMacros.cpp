@@ -70,16 +70,6 @@ struct TReferenceMacros {
     }
 };
 
-std::size_t ReferenceUtf16Length(std::string_view Text) {
-    std::size_t Units = 0;
-    for (std::size_t At = 0; At < Text.size();) {
-        const std::size_t Length = Reference::CharacterAt(Text, At);
-        Units += Length == 4 ? 2 : 1;
-        At += Length;
-    }
-    return Units;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -112,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     FUZZ_CHECK(ExpandedLength(Text, Values, TLengthUnit::Bytes, Ignored) == Expanded.size(),
                Details());
     const std::size_t Units = ExpandedLength(Text, Values, TLengthUnit::Utf16, Ignored);
-    FUZZ_CHECK(Units == ReferenceUtf16Length(Expanded),
+    FUZZ_CHECK(Units == Reference::Utf16Length(Expanded),
                Details() + "\n counted " + std::to_string(Units) + " units of " + Quoted(Expanded));
 
     std::vector<std::string_view> Entries;

@@ -23,16 +23,6 @@
 
 namespace {
 
-std::size_t ReferenceUtf16Length(std::string_view Text) {
-    std::size_t Units = 0;
-    for (std::size_t At = 0; At < Text.size();) {
-        const std::size_t Length = Reference::CharacterAt(Text, At);
-        Units += Length == 4 ? 2 : 1;
-        At += Length;
-    }
-    return Units;
-}
-
 std::string_view Trimmed(std::string_view Text) {
     while (!Text.empty() && static_cast<unsigned char>(Text.front()) <= 32) Text.remove_prefix(1);
     while (!Text.empty() && static_cast<unsigned char>(Text.back()) <= 32) Text.remove_suffix(1);
@@ -62,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             TEntryFault::None)
             continue;
         Builder.Append(Path, TypedLength);
-        Expected += ReferenceUtf16Length(Trimmed(Path)) + 1;
+        Expected += Reference::Utf16Length(Trimmed(Path)) + 1;
         Details += "\n folder " + Quoted(Path);
     }
     const std::size_t LineLength = Builder.LineLength();
@@ -71,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Details += "\n line " + Quoted(Line) + "\n for the build " + std::to_string(BuildLength) +
                ", expected " + std::to_string(Expected);
 
-    FUZZ_CHECK(Utf16Length(Line) == ReferenceUtf16Length(Line), Details);
-    FUZZ_CHECK(LineLength == ReferenceUtf16Length(Line), Details);
+    FUZZ_CHECK(Utf16Length(Line) == Reference::Utf16Length(Line), Details);
+    FUZZ_CHECK(LineLength == Reference::Utf16Length(Line), Details);
     FUZZ_CHECK(BuildLength == Expected, Details);
     const std::size_t Recounted = LineLengthForBuild(Line, Prefix, Root);
     FUZZ_CHECK(Recounted == Expected, Details + "\n counted again " + std::to_string(Recounted));
