@@ -10,12 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "BuildCommand.h"
 #include "ComponentShelf.h"
 #include "CountArgument.h"
 #include "FormFolders.h"
 #include "Interrupt.h"
+#include "LibraryMacros.h"
 #include "LineFormOutput.h"
 #include "LineLength.h"
+#include "PlatformFolding.h"
 #include "ScanCommand.h"
 #include "TempFolder.h"
 
@@ -48,14 +51,23 @@ void ReportShelf(const std::string& Root, const char* Masks, const char* Title) 
                     Fold ? "folded" : "plain", Entries.Entries.size(), Entries.LineLength,
                     Entries.BuildLineLength, Limit(Entries.BuildLineLength));
         const TFormText Dcc = WriteLineForm(TLineForm::Dcc, Folders, Entries);
-        // MSBuild hands the compiler the path four times, after -U"...", -I"...", -O"..."
-        // and -R"..."; from a response file the command names only the file.
-        const std::size_t FromLine = 4 * (Entries.BuildLineLength + 4);
-        const std::size_t FromFile = std::string_view(KResponseFile).size() + 1;
+        // MSBuild's compiler command: the line four times with the rest of the command;
+        // from a response file, the rest and the file's name alone. The build expands the
+        // variables to the longest names.
+        std::string Line = WriteLineForm(TLineForm::Line, Folders, Entries).Text;
+        Line.pop_back();
+        TMacroValues Values;
+        Values.Add("Platform", std::string(LongestPlatformName()));
+        Values.Add("Config", std::string(LongestConfigName()));
+        const TCommandCount FromLine =
+            CountBuildCommand({{}, Line, {}, Root}, Values, TPathRules::Windows);
+        const TCommandCount Alone = CountBuildCommand({}, Values, TPathRules::Windows);
+        const std::size_t FromFile = Alone.Command + std::string_view(KResponseFile).size() + 1;
         std::printf(
-            "             dcc response file %zu bytes, %zu kept out; the compiler "
-            "command's part for the folders: %zu from the line, %zu from the file%s\n",
-            Dcc.Text.size(), Dcc.KeptOut.size(), FromLine, FromFile, Limit(FromLine));
+            "             MSBuild's compiler command %zu%s; with the dcc response file "
+            "(%zu bytes, %zu kept out) instead: %zu\n",
+            FromLine.Command, Limit(FromLine.Command), Dcc.Text.size(), Dcc.KeptOut.size(),
+            FromFile);
     }
 }
 

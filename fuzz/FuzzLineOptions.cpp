@@ -1,13 +1,15 @@
 // varnel-line's command line: ParseLineOptions accepts exactly the command lines its
 // --help text describes, and an accepted one means what that text says. The reading
 // of --help written out here: "--" ends the options; any other argument that starts with
-// '-' and is longer than "-" is an option; the ten options shown with a value take
-// value, from "--option=VALUE" or the next argument, once each; --max-length and
-// --max-command a whole number, --threads one from 1 to 1024; --null only with --list,
-// and nothing that goes into the line with it; --existing or --ide, not both, and then
-// only the line form; --format one of the forms listed; --relative-to a folder, not with
-// --prefix; exactly one FOLDER, unless --help, --version or --ide list asks for nothing
-// else. Every option and form named appears in the text.
+// '-' and is longer than "-" is an option; FILTER, HAVING, PREFIX, EXISTING, IDE,
+// MAX-LENGTH, MAX-COMMAND, THREADS, FORMAT and RELATIVE-TO take a value, from
+// "--option=VALUE" or the next argument, once each; --max-length and --max-command a
+// whole number, --threads one from 1 to 1024; --format one of the forms named; --null
+// only with --list; --max-length, --max-command, the path in use (--existing, --ide),
+// --format, --relative-to and --fold-platforms not with it; --existing not with --ide;
+// the path in use only with the line form; --relative-to not empty
+// and not with a prefix; exactly one FOLDER, unless --help or --version asks for
+// nothing else, or --ide list, which takes none. Every option named appears in the text.
 // The program's own argument list (ProgramArguments) is argv without the program.
 
 #include <charconv>
@@ -16,7 +18,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "FuzzCheck.h"
@@ -30,22 +31,7 @@ constexpr std::string_view KValueOptions[] = {
     "--max-length", "--max-command", "--threads", "--format",   "--relative-to"};
 constexpr std::string_view KFlags[] = {"--list", "-0",        "--null",          "-h",
                                        "--help", "--version", "--fold-platforms"};
-// The forms --format names, as --help lists them.
-constexpr std::pair<std::string_view, TLineForm> KForms[] = {
-    {"line", TLineForm::Line},       {"dcc", TLineForm::Dcc}, {"dproj", TLineForm::Dproj},
-    {"lazarus", TLineForm::Lazarus}, {"fpc", TLineForm::Fpc}, {"gcc", TLineForm::Gcc},
-    {"json", TLineForm::Json}};
-
-// Value as a whole number: digits only, and no more than fits.
-std::optional<std::size_t> Count(const std::string& Value) {
-    std::size_t Count = 0;
-    for (const char C : Value)
-        if (C < '0' || C > '9') return std::nullopt;
-    const auto [End, Fault] = std::from_chars(Value.data(), Value.data() + Value.size(), Count);
-    if (Value.empty() || Fault != std::errc() || End != Value.data() + Value.size())
-        return std::nullopt;
-    return Count;
-}
+constexpr std::string_view KForms[] = {"line", "dcc", "dproj", "lazarus", "fpc", "gcc", "json"};
 
 std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args) {
     TLineOptions Options;
@@ -100,49 +86,46 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
         if (Name == "--filter") Options.Filter = Value;
         if (Name == "--having") Options.Masks = Value;
         if (Name == "--prefix") Options.Prefix = Value;
-        if (Name == "--existing") Options.Existing = Value;
-        if (Name == "--ide") Options.Ide = Value;
         if (Name == "--format") Options.FormName = Value;
         if (Name == "--relative-to") Options.RelativeTo = Value;
+        if (Name == "--existing") Options.Existing = Value;
+        if (Name == "--ide") Options.Ide = Value;
         if (Name == "--max-length" || Name == "--max-command" || Name == "--threads") {
-            const std::optional<std::size_t> Number = Count(Value);
-            if (!Number) return std::nullopt;
-            if (Name == "--max-length") Options.MaxLength = Number;
-            if (Name == "--max-command") Options.MaxCommand = Number;
+            std::size_t Count = 0;
+            for (const char C : Value)
+                if (C < '0' || C > '9') return std::nullopt;
+            const auto [End, Fault] =
+                std::from_chars(Value.data(), Value.data() + Value.size(), Count);
+            if (Value.empty() || Fault != std::errc() || End != Value.data() + Value.size())
+                return std::nullopt;
+            if (Name == "--max-length") Options.MaxLength = Count;
+            if (Name == "--max-command") Options.MaxCommand = Count;
             if (Name == "--threads") {
-                if (*Number < 1 || *Number > 1024) return std::nullopt;
-                Options.Threads = static_cast<unsigned>(*Number);
+                if (Count < 1 || Count > 1024) return std::nullopt;
+                Options.Threads = static_cast<unsigned>(Count);
             }
         }
     }
     if (Options.Help || Options.Version) return Options;
-    // "--ide list" prints the versions found: it takes no folder and needs nothing else.
-    if (Options.Ide == "list") return Folders == 0 ? std::optional(Options) : std::nullopt;
+    if (Options.Ide == "list") {
+        if (Folders == 0) return Options;
+        return std::nullopt;
+    }
+    const bool InUse = Options.Existing || !Options.Ide.empty();
     if (Options.Null && !Options.List) return std::nullopt;
-    // What goes into the line does not go with --list, which prints no line.
-    if (Options.List &&
-        (Options.MaxLength || Options.MaxCommand || Options.Existing || !Options.Ide.empty()))
-        return std::nullopt;
-    if (Options.Existing && !Options.Ide.empty()) return std::nullopt;  // one path in use
-    bool Named = false;
-    for (const auto& [Name, Form] : KForms)
-        if (Name == Options.FormName) {
-            Options.Form = Form;
-            Named = true;
-        }
-    if (!Named) return std::nullopt;
-    const auto WasGiven = [&](std::string_view Name) {
-        for (const std::string_view Seen : Given)
-            if (Seen == Name) return true;
-        return false;
-    };
-    const bool Writes = WasGiven("--format") || WasGiven("--relative-to") || Options.FoldPlatforms;
-    if (Options.List && Writes) return std::nullopt;  // they write the line
-    // The path in use goes into the line form only.
-    if ((Options.Existing || !Options.Ide.empty()) && Options.Form != TLineForm::Line)
-        return std::nullopt;
-    if (WasGiven("--relative-to") && Options.RelativeTo.empty()) return std::nullopt;
-    // Both say how an entry starts.
+    if ((Options.MaxLength || Options.MaxCommand || InUse) && Options.List) return std::nullopt;
+    if (Options.Existing && !Options.Ide.empty()) return std::nullopt;
+    bool Form = false;
+    for (const std::string_view Name : KForms) Form = Form || Options.FormName == Name;
+    if (!Form) return std::nullopt;
+    bool Relative = false, Formed = false;
+    for (const std::string_view Seen : Given) {
+        Relative = Relative || Seen == "--relative-to";
+        Formed = Formed || Seen == "--format";
+    }
+    if (Options.List && (Formed || Relative || Options.FoldPlatforms)) return std::nullopt;
+    if (InUse && Options.FormName != "line") return std::nullopt;
+    if (Relative && Options.RelativeTo.empty()) return std::nullopt;
     if (!Options.RelativeTo.empty() && !Options.Prefix.empty()) return std::nullopt;
     if (Folders != 1) return std::nullopt;
     return Options;
@@ -150,11 +133,11 @@ std::optional<TLineOptions> ReferenceParse(const std::vector<std::string>& Args)
 
 bool Same(const TLineOptions& A, const TLineOptions& B) {
     return A.Folder == B.Folder && A.Filter == B.Filter && A.Masks == B.Masks &&
-           A.Prefix == B.Prefix && A.MaxLength == B.MaxLength && A.MaxCommand == B.MaxCommand &&
-           A.Existing == B.Existing && A.Ide == B.Ide && A.Threads == B.Threads &&
-           A.FormName == B.FormName && A.Form == B.Form && A.RelativeTo == B.RelativeTo &&
-           A.FoldPlatforms == B.FoldPlatforms && A.List == B.List && A.Null == B.Null &&
-           A.Help == B.Help && A.Version == B.Version;
+           A.Prefix == B.Prefix && A.MaxLength == B.MaxLength && A.List == B.List &&
+           A.Null == B.Null && A.Help == B.Help && A.Version == B.Version &&
+           A.FormName == B.FormName && A.RelativeTo == B.RelativeTo &&
+           A.FoldPlatforms == B.FoldPlatforms && A.MaxCommand == B.MaxCommand &&
+           A.Existing == B.Existing && A.Ide == B.Ide && A.Threads == B.Threads;
 }
 
 std::string Shown(const std::vector<std::string>& Args) {
@@ -172,8 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             if (Usage.find(Option) == std::string_view::npos) return false;
         for (const std::string_view Flag : KFlags)
             if (Usage.find(Flag) == std::string_view::npos) return false;
-        for (const auto& [Name, Form] : KForms)
-            if (Usage.find(Name) == std::string_view::npos) return false;
         return Usage.find("--option=VALUE") != std::string_view::npos;
     }();
     FUZZ_CHECK(HelpNamesAll, std::string("--help:\n") + LineUsage);

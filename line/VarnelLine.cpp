@@ -19,6 +19,7 @@
 #include "LineOptions.h"
 #include "PathInUse.h"
 #include "PathInUseSource.h"
+#include "PlatformFolding.h"
 #include "ProgramArguments.h"
 #include "ScanCommand.h"
 #include "ScanThreads.h"
@@ -154,47 +155,6 @@ void ComplainOfFault(const TFolderRecord& Folder) {
                  ShownPath(Folder.Path));
 }
 
-// Prints the form Options ask for, written from the records of the scan of Folder, and
-// names on standard error every folder it leaves out and why. False when the line is
-// longer than --max-length.
-bool PrintForm(const TLineOptions& Options, const std::string& Folder,
-               const TScanResults& Results) {
-    const std::vector<TFormFolder> Folders = FormFoldersOf(Results.Folders, Folder);
-    TEntryOptions EntryOptions;
-    EntryOptions.Prefix = Options.Prefix;
-    EntryOptions.FoldPlatforms = Options.FoldPlatforms;
-    if (!Options.RelativeTo.empty())
-        EntryOptions.RelativeTo = AbsolutePath(TypedFolder(Options.RelativeTo));
-    const TFormEntries Entries = MakeFormEntries(Folders, EntryOptions);
-    // The line and the project's search path go into the compiler's command; the other
-    // forms keep the folders off it.
-    const bool OnTheCommand = Options.Form == TLineForm::Line || Options.Form == TLineForm::Dproj;
-    const TCommandCount Count =
-        CountOfPath(Entries.BuildLineLength, Entries.BuildLineLength, NativePathRules());
-    bool Printed = WithinMaxLength(Options, Entries.BuildLineLength);
-    if (Printed && OnTheCommand && Options.MaxCommand && Count.Command > *Options.MaxCommand) {
-        Complain(CommandTooLong(Count, *Options.MaxCommand));
-        Printed = false;
-    }
-    const TFormText Form = WriteLineForm(Options.Form, Folders, Entries);
-    if (Printed) {
-        Write(stdout, Form.Text);
-        if (const std::string Warning = CommandWarning(Count); OnTheCommand && !Warning.empty())
-            Complain(Warning);
-    }
-    Results.Folders.ForEach(ComplainOfFault);
-    for (std::size_t Index = 0; Index < Folders.size(); ++Index)
-        if (Entries.RelativeFault[Index] != TEntryFault::None)
-            Complain("left out of the line relative to " + ShownPath(*EntryOptions.RelativeTo) +
-                     ", " + FaultReason(Entries.RelativeFault[Index]) + ": " +
-                     ShownPath(Folders[Index].Path));
-    const std::string Name(LineFormName(Options.Form));
-    for (const TFormKeptOut& Out : Form.KeptOut)
-        Complain("left out of the " + Name + " form, " + FormFaultReason(Out.Fault) + ": " +
-                 ShownPath(Folders[Out.Folder].Path));
-    return Printed;
-}
-
 // Prints the list: every folder's bytes as they are, each ended by a line break; a name
 // holding a line break is shown escaped, so that it stays one line. With Null, the bytes
 // exactly, each ended by a NUL. A piece of the records at a time.
@@ -234,12 +194,18 @@ void NameUnitsFoundTwice(const std::vector<std::string>& Folders, const std::str
 
 // Prints the line: the path in use, when given, followed by the scan's folders it lacks;
 // holds it to the limits asked for and names what the build would make of it.
-int PrintLine(TScanResults& Results, const TLineOptions& Options, const std::string& Folder,
+int PrintLine(const std::string& Line, const TLineOptions& Options, const std::string& Folder,
               const TPathInUseSource& Source) {
     const TPathRules Rules = NativePathRules();
-    const TPathInUse InUse(Source.Text,
-                           LibraryMacroValues(Source.Library ? &*Source.Library : nullptr), Rules);
-    const TMergedLine Merged = MergedLine(InUse, Results.Line.TakeWhole(), Options.Prefix, Folder);
+    TMacroValues Values = LibraryMacroValues(Source.Library ? &*Source.Library : nullptr);
+    // A folded line's variables count as the longest names the build may give them, unless
+    // the IDE whose path is in use gives its own.
+    if (Options.FoldPlatforms) {
+        Values.Add("Platform", std::string(LongestPlatformName()));
+        Values.Add("Config", std::string(LongestConfigName()));
+    }
+    const TPathInUse InUse(Source.Text, std::move(Values), Rules);
+    const TMergedLine Merged = MergedLine(InUse, Line, Options.Prefix, Folder);
     const TBuildLine Build{{}, Merged.Line, Options.Prefix, Folder};
     const TCommandCount Count = CountBuildCommand(Build, InUse.Values(), Rules);
     // --max-length holds the line alone, in UTF-16 code units whatever the system.
@@ -269,6 +235,54 @@ int PrintLine(TScanResults& Results, const TLineOptions& Options, const std::str
     Write(stdout, Merged.Line + "\n");
     if (const std::string Warning = CommandWarning(Count); !Warning.empty()) Complain(Warning);
     return ExitDone;
+}
+
+// Prints the form Options ask for, written from the records of the scan of Folder, and
+// names on standard error every folder it leaves out and why; the exit status. The line
+// form after a path in use, or held against --max-command, goes on as the plain line does.
+int PrintForm(const TLineOptions& Options, const std::string& Folder, const TScanResults& Results,
+              const TPathInUseSource& Source) {
+    const std::vector<TFormFolder> Folders = FormFoldersOf(Results.Folders, Folder);
+    TEntryOptions EntryOptions;
+    EntryOptions.Prefix = Options.Prefix;
+    EntryOptions.FoldPlatforms = Options.FoldPlatforms;
+    if (!Options.RelativeTo.empty())
+        EntryOptions.RelativeTo = AbsolutePath(TypedFolder(Options.RelativeTo));
+    const TFormEntries Entries = MakeFormEntries(Folders, EntryOptions);
+    const TFormText Form = WriteLineForm(Options.Form, Folders, Entries);
+    // The line and the project's search path go into the compiler's command; the other
+    // forms keep the folders off it.
+    const bool OnTheCommand = Options.Form == TLineForm::Line || Options.Form == TLineForm::Dproj;
+    const bool AsLine = Options.Form == TLineForm::Line &&
+                        (Options.Existing || !Options.Ide.empty() || Options.MaxCommand);
+    int Exit = ExitDone;
+    if (AsLine) {
+        Exit = PrintLine(Form.Text.substr(0, Form.Text.size() - 1), Options, Folder, Source);
+    } else {
+        const TCommandCount Count =
+            CountOfPath(Entries.BuildLineLength, Entries.BuildLineLength, NativePathRules());
+        if (!WithinMaxLength(Options, Entries.BuildLineLength)) {
+            Exit = ExitTooLong;
+        } else if (OnTheCommand && Options.MaxCommand && Count.Command > *Options.MaxCommand) {
+            Complain(CommandTooLong(Count, *Options.MaxCommand));
+            Exit = ExitTooLong;
+        } else {
+            Write(stdout, Form.Text);
+            if (const std::string Warning = CommandWarning(Count); OnTheCommand && !Warning.empty())
+                Complain(Warning);
+        }
+    }
+    Results.Folders.ForEach(ComplainOfFault);
+    for (std::size_t Index = 0; Index < Folders.size(); ++Index)
+        if (Entries.RelativeFault[Index] != TEntryFault::None)
+            Complain("left out of the line relative to " + ShownPath(*EntryOptions.RelativeTo) +
+                     ", " + FaultReason(Entries.RelativeFault[Index]) + ": " +
+                     ShownPath(Folders[Index].Path));
+    const std::string Name(LineFormName(Options.Form));
+    for (const TFormKeptOut& Out : Form.KeptOut)
+        Complain("left out of the " + Name + " form, " + FormFaultReason(Out.Fault) + ": " +
+                 ShownPath(Folders[Out.Folder].Path));
+    return Exit;
 }
 
 int Run(int Argc, char** Argv) {
@@ -323,9 +337,10 @@ int Run(int Argc, char** Argv) {
     if (Options.List) {
         PrintList(Results.Folders, Options.Null);
     } else if (Form) {
-        if (!PrintForm(Options, Folder, Results)) Exit = ExitTooLong;
+        if (const int Printed = PrintForm(Options, Folder, Results, Source); Printed != ExitDone)
+            Exit = Printed;
     } else {
-        const int Printed = PrintLine(Results, Options, Folder, Source);
+        const int Printed = PrintLine(Results.Line.TakeWhole(), Options, Folder, Source);
         if (Printed != ExitDone) Exit = Printed;
         Results.Folders.ForEach(ComplainOfFault);
     }

@@ -121,6 +121,25 @@ TEST(VarnelLineForms, FoldsAComponentLibrary) {
         << Over.Err;
 }
 
+// The folded line follows the path in use as the plain line does, and is held against
+// --max-command with the longest names in the variables' place.
+TEST(VarnelLineForms, TheFoldedLineFollowsThePathInUse) {
+    TTempTree Tree;
+    Tree.Folder("Acme/lib/Win32/Release");
+    Tree.Folder("Acme/lib/Win64/Release");
+    const std::string Acme = Tree.Path("Acme");
+    const std::string Folded = Acme + Native("/lib/$(Platform)/$(Config)");
+    const TProgramRun Run = Line({"--existing", "$(BDS)\\lib", "--fold-platforms", Acme});
+    EXPECT_EQ(Run.Exit, 0) << Run.Err;
+    EXPECT_EQ(Entries(Run.Out),
+              (std::vector<std::string>{"$(BDS)\\lib", Folded, Acme + Native("/lib/$(Platform)"),
+                                        Acme + Native("/lib")}));
+    EXPECT_EQ(Run.Err.find("$(Platform)"), std::string::npos) << Run.Err;
+    const TProgramRun Tight = Line({"--max-command", "100", "--fold-platforms", Acme});
+    EXPECT_EQ(Tight.Exit, 3);
+    EXPECT_EQ(Tight.Out, "");
+}
+
 #ifndef _WIN32
 // What a form cannot hold is named with why, beside what the line keeps out, and the
 // exit status stays that of the line.
