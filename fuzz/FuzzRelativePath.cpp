@@ -91,7 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                            ((P[0] >= 'A' && P[0] <= 'Z') || (P[0] >= 'a' && P[0] <= 'z'));
         return P.find(':', Drive ? 2 : 0) != std::string_view::npos;
     };
-    if (HalfUnc(Path) || HalfUnc(Dir) || StrayColon(Path) || StrayColon(Dir)) return 0;
+    // A device path (\\.\NAME) is left to the typed folder's reading, whose root it is.
+    const auto Device = [&](std::string_view P) {
+        return Rules == TPathRules::Windows && Reference::WindowsRootOf(P).Text.size() == 4 &&
+               P[2] == '.';
+    };
+    if (HalfUnc(Path) || HalfUnc(Dir) || StrayColon(Path) || StrayColon(Dir) || Device(Path) ||
+        Device(Dir))
+        return 0;
     const TRelativePath Made = RelativePathFrom(Path, Dir, Rules);
     const auto Details = [&] {
         return std::string(Rules == TPathRules::Windows ? "Windows: " : "POSIX: ") + "path " +
