@@ -42,10 +42,6 @@ void WalkMacros(std::string_view Text, TLiteral&& Literal, TMacro&& Macro) {
     Literal(Text.substr(From));
 }
 
-std::size_t LengthIn(std::string_view Text, TLengthUnit Unit) {
-    return Unit == TLengthUnit::Utf16 ? Utf16Length(Text) : Text.size();
-}
-
 }  // namespace
 
 void TMacroValues::Add(std::string_view Name, std::string Value) {
@@ -131,14 +127,17 @@ std::string ExpandMacros(std::string_view Text, const TMacroValues& Values,
 
 std::size_t ExpandedLength(std::string_view Text, const TMacroValues& Values, TLengthUnit Unit,
                            TUnresolvedMacros& Unresolved) {
+    // Code units are counted on the whole text: bytes that are not UTF-8 at the end of one
+    // piece and the start of the next may make one character together.
+    if (Unit == TLengthUnit::Utf16) return Utf16Length(ExpandMacros(Text, Values, Unresolved));
     std::size_t Length = 0;
     WalkMacros(
-        Text, [&](std::string_view Plain) { Length += LengthIn(Plain, Unit); },
+        Text, [&](std::string_view Plain) { Length += Plain.size(); },
         [&](std::string_view Name, std::string_view Written) {
             if (const auto Value = Values.Find(Name)) {
-                Length += LengthIn(*Value, Unit);
+                Length += Value->size();
             } else {
-                Length += LengthIn(Written, Unit);
+                Length += Written.size();
                 Unresolved.Add(Written);
             }
         });

@@ -77,6 +77,6 @@ enum class TLengthUnit {
     Bytes,  // POSIX: bytes
 };
 
-// The length ExpandMacros(Text) would have, in Unit, without making the text.
+// The length ExpandMacros(Text) has, in Unit; in bytes without making the text.
 std::size_t ExpandedLength(std::string_view Text, const TMacroValues& Values, TLengthUnit Unit,
                            TUnresolvedMacros& Unresolved);

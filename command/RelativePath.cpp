@@ -64,9 +64,11 @@ TSplitPath Split(std::string_view Path, TPathRules Rules) {
         while (End < Path.size() && !Delimits(Path[End], Rules)) ++End;
         const std::string_view Segment = Path.substr(Begin, End - Begin);
         if (Segment == "..") {
+            // A relative path, and one below a drive's current folder ("C:x"), keep the ".."
+            // that leave where they start; only an absolute root has no parent.
             if (!Split.Segments.empty() && Split.Segments.back().Text != "..")
                 Split.Segments.pop_back();
-            else if (Split.Root.empty())
+            else if (Split.Root.empty() || Split.Root.back() == ':')
                 Split.Segments.push_back({Segment, Begin});
         } else if (!Segment.empty() && Segment != ".") {
             Split.Segments.push_back({Segment, Begin});

@@ -401,19 +401,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Log += What;
         Log += "\n";
         const TText Got = FromQString(Control.text());
-        const std::string Details =
-            Log + " control: \"" + Shown(Got) + "\" cursor " + std::to_string(Control.cursor()) +
-            " anchor " + std::to_string(Control.anchor()) + "\n model:   \"" + Shown(M.Text) +
-            "\" cursor " + std::to_string(M.Cursor) + " anchor " + std::to_string(M.Anchor);
-        FUZZ_CHECK(Got == M.Text, Details);
+        const auto Details = [&] {
+            return Log + " control: \"" + Shown(Got) + "\" cursor " +
+                   std::to_string(Control.cursor()) + " anchor " +
+                   std::to_string(Control.anchor()) + "\n model:   \"" + Shown(M.Text) +
+                   "\" cursor " + std::to_string(M.Cursor) + " anchor " + std::to_string(M.Anchor);
+        };
+        FUZZ_CHECK(Got == M.Text, Details());
         FUZZ_CHECK(static_cast<std::size_t>(Control.cursor()) == M.Cursor &&
                        static_cast<std::size_t>(Control.anchor()) == M.Anchor,
-                   Details);
+                   Details());
         FUZZ_CHECK(AtCluster(M.Text, M.Cursor) && AtCluster(M.Text, M.Anchor),
-                   Details + "\n caret inside a cluster");
+                   Details() + "\n caret inside a cluster");
         FUZZ_CHECK(Control.isUndoAvailable() == (M.Done > 0) &&
                        Control.isRedoAvailable() == (M.Done < M.History.size()),
-                   Details + "\n undo or redo offered otherwise");
+                   Details() + "\n undo or redo offered otherwise");
     };
 
     const TText Start = RandomText(Input, 40);

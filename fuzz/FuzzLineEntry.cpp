@@ -65,16 +65,16 @@ std::optional<std::string> Unescaped(std::string_view Shown) {
 
 void CheckShown(const std::string& Path) {
     const std::string Shown = ShownPath(Path);
-    const std::string Details = "path " + Quoted(Path) + "\n shown " + Quoted(Shown);
-    FUZZ_CHECK(!Reference::HoldsControl(Shown), Details);
-    FUZZ_CHECK(Reference::IsUtf8(Shown), Details);
+    const auto Details = [&] { return "path " + Quoted(Path) + "\n shown " + Quoted(Shown); };
+    FUZZ_CHECK(!Reference::HoldsControl(Shown), Details());
+    FUZZ_CHECK(Reference::IsUtf8(Shown), Details());
     const std::optional<std::string> Back = Unescaped(Shown);
     FUZZ_CHECK(Back && *Back == Path,
-               Details + "\n read back " + (Back ? Quoted(*Back) : "(not of the form)"));
+               Details() + "\n read back " + (Back ? Quoted(*Back) : "(not of the form)"));
     const bool Plain = Reference::IsUtf8(Path) && !Reference::HoldsControl(Path) &&
                        !HoldsEscapeForm(Path) &&
                        (Path.empty() || (Path.front() != ' ' && Path.back() != ' '));
-    if (Plain) FUZZ_CHECK(Shown == Path, Details + "\n nothing to escape");
+    if (Plain) FUZZ_CHECK(Shown == Path, Details() + "\n nothing to escape");
 }
 
 // No "." step, and ".." only at the start of a relative path: what a listed path can be.
@@ -118,8 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Line += Entry + ";";
     }
     const std::vector<std::string> Read = IdeEntries(Line);
-    std::string Details = "line " + Quoted(Line) + "\n read as";
-    for (const std::string& Entry : Read) Details += " " + Quoted(Entry);
-    FUZZ_CHECK(Read == Entries, Details);
+    const auto Details = [&] {
+        std::string Text = "line " + Quoted(Line) + "\n read as";
+        for (const std::string& Entry : Read) Text += " " + Quoted(Entry);
+        return Text;
+    };
+    FUZZ_CHECK(Read == Entries, Details());
     return 0;
 }

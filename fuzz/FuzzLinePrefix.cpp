@@ -55,16 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     FuzzedDataProvider Input(Data, Size);
     const std::string Prefix = Input.ConsumeRandomLengthString(256);
     const std::string Rest = Input.ConsumeRemainingBytesAsString();
-    const std::string Details = "prefix " + Quoted(Prefix) + " rest " + Quoted(Rest);
+    const auto Details = [&] { return "prefix " + Quoted(Prefix) + " rest " + Quoted(Rest); };
 
     const TEntryFault Fault = PrefixFault(Prefix);
     const bool Sound =
         Prefix.empty() || (Reference::IsUtf8(Prefix) && !Reference::HoldsControl(Prefix) &&
                            Prefix.find(';') == std::string::npos && !IsBlank(Prefix.front()) &&
                            !IsBlank(Prefix.back()));
-    FUZZ_CHECK((Fault == TEntryFault::None) == Sound, Details);
-    FUZZ_CHECK(ReasonHolds(Fault, Prefix), Details + "\n the reason given does not hold");
-    for (const char C : Prefix) FUZZ_CHECK(IsPathDelimiter(C) == IsDelimiter(C), Details);
+    FUZZ_CHECK((Fault == TEntryFault::None) == Sound, Details());
+    FUZZ_CHECK(ReasonHolds(Fault, Prefix), Details() + "\n the reason given does not hold");
+    for (const char C : Prefix) FUZZ_CHECK(IsPathDelimiter(C) == IsDelimiter(C), Details());
     if (Prefix.empty() || Fault != TEntryFault::None) return 0;
 
     // The entry for a folder Rest below the typed folder, as the scan makes it.
@@ -80,13 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
 #ifndef _WIN32
     FUZZ_CHECK(Entry == Expected,
-               Details + "\n entry " + Quoted(Entry) + "\n expected " + Quoted(Expected));
+               Details() + "\n entry " + Quoted(Entry) + "\n expected " + Quoted(Expected));
 #endif
     const std::string Path = "/typed/" + Rest;
     if (EntryFault(Path, Path.size() - Rest.size(), TPathRules::Posix) != TEntryFault::None)
         return 0;
     const std::string Line = Entry + ";" + Entry + ";";
     FUZZ_CHECK(IdeEntries(Line) == (std::vector<std::string>{Entry, Entry}),
-               Details + "\n line " + Quoted(Line));
+               Details() + "\n line " + Quoted(Line));
     return 0;
 }

@@ -60,6 +60,18 @@ inline std::size_t CharacterAt(std::string_view Text, std::size_t At) {
     return Length == 0 ? 1 : Length;
 }
 
+// The UTF-16 code units of Text as Windows counts them: two for a character of four
+// bytes, one for any other character and for a byte outside UTF-8.
+inline std::size_t Utf16Length(std::string_view Text) {
+    std::size_t Units = 0;
+    for (std::size_t At = 0; At < Text.size();) {
+        const std::size_t Length = CharacterAt(Text, At);
+        Units += Length == 4 ? 2 : 1;
+        At += Length;
+    }
+    return Units;
+}
+
 // C0, DEL and the C1 code points.
 inline bool IsControl(std::uint32_t Point) {
     return Point < 0x20 || (Point >= 0x7F && Point <= 0x9F);

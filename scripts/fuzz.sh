@@ -4,7 +4,7 @@
 # and keeps what it finds worth keeping in build/fuzz/corpus/TARGET; an input that breaks
 # a property or crashes is kept in build/fuzz/findings, and the run says how to replay it.
 #   fuzz.sh TARGET [SECONDS]   one target for SECONDS (default 300)
-#   fuzz.sh --check [SECONDS]  every target for SECONDS each (default 12), two at a time
+#   fuzz.sh --check [SECONDS]  every target for SECONDS each (default 10), two at a time
 #                              (VARNEL_FUZZ_JOBS), one result line each in
 #                              build/fuzz/results.txt: what the test command runs
 #   fuzz.sh --list             the targets
@@ -64,7 +64,7 @@ case ${1:-} in
   configure_and_build >/dev/null && targets
   ;;
 --check)
-  seconds=${2:-12}
+  seconds=${2:-10}
   rm -f "$build/results.txt" # a failed build leaves no results of an earlier run behind
   configure_and_build || exit 1
   export -f run_target

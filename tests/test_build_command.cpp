@@ -70,6 +70,26 @@ TEST(LibraryMacros, ExpandInTheSourcesOrder) {
     }
 }
 
+// A value's last byte and the text's next one can make one character between them: the
+// expanded text is what counts, not its pieces.
+TEST(LibraryMacros, ExpandedLengthCountsTheTextAsExpanded) {
+    TMacroValues Values;
+    Values.Add("CYR", "\xD1");  // the first byte of "ч"
+    const struct {
+        std::string Text;
+        std::size_t Units;
+    } Cases[] = {
+        {"$(CYR)\x87", 1},         // "ч"
+        {"a$(CYR)\x87$(CYR)", 3},  // "a", "ч", and a byte alone
+        {"$(CYR)$(CYR)", 2},
+    };
+    for (const auto& Case : Cases) {
+        TUnresolvedMacros Unresolved;
+        EXPECT_EQ(ExpandedLength(Case.Text, Values, TLengthUnit::Utf16, Unresolved), Case.Units)
+            << Case.Text;
+    }
+}
+
 TEST(LibraryMacros, AnEmptyPlaceAddsNothing) {
     TMacroValues Values;
     AddIdeMacros(Values, {});

@@ -197,6 +197,11 @@ TEST(RelativeEntries, CountFromTheChosenFolder) {
         {"Windows either delimiter", TPathRules::Windows, "C:/src/app/", "C:\\src/lib", "..\\lib"},
         {"another drive", TPathRules::Windows, "C:\\src\\app", "D:\\src\\lib", "D:\\src\\lib"},
         {"drive-relative", TPathRules::Windows, "C:\\src", "C:src\\lib", "C:src\\lib"},
+        // Below a drive's current folder, a ".." that leaves it is no step to drop.
+        {"drive-relative, above its start", TPathRules::Windows, "C:app", "C:..\\lib",
+         "..\\..\\lib"},
+        {"drive-relative, from above its start", TPathRules::Windows, "C:..\\app", "C:lib",
+         "C:lib"},
         {"same share", TPathRules::Windows, "\\\\srv\\Share\\app", "\\\\SRV\\share\\lib",
          "..\\lib"},
         {"another share", TPathRules::Windows, "\\\\srv\\one\\app", "\\\\srv\\two\\lib",
