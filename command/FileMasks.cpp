@@ -23,23 +23,39 @@ std::size_t CharacterLength(std::string_view Name, std::size_t At) {
     return Length == 0 ? 1 : Length;
 }
 
-// Matches Name against Pattern (folded, wildcards included) with a loop that goes back
-// only to the last '*' met: '*' and '?' need no deeper backtracking, and a loop cannot
-// run out of stack whatever the mask.
-bool MatchesWildcards(std::string_view Pattern, std::string_view Name) {
+// True when no character of Name spans At: a wildcard starts and ends only there, so that
+// '?' and '*' take whole characters and the bytes around them never half of one. A
+// sequence that spans At starts at a lead byte at most three bytes before it, and a lead
+// byte always starts a character.
+bool AtCharacterStart(std::string_view Name, std::size_t At) {
+    for (std::size_t Back = 1; Back <= 3 && Back <= At; ++Back)
+        if (Utf8SequenceLength(Name, At - Back) > Back) return false;
+    return true;
+}
+
+// Matches Name[Begin, End) against Pattern (folded, wildcards included) with a loop that
+// goes back only to the last '*' met: '*' and '?' need no deeper backtracking, and a loop
+// cannot run out of stack whatever the mask. Begin and End are character starts; the
+// characters are those of the whole name.
+bool MatchesWildcards(std::string_view Pattern, std::string_view Name, std::size_t Begin,
+                      std::size_t End) {
     constexpr std::size_t KNone = std::string_view::npos;
+    const auto IsWildcard = [&](std::size_t P) {
+        return P < Pattern.size() && (Pattern[P] == '*' || Pattern[P] == '?');
+    };
     std::size_t P = 0;
-    std::size_t N = 0;
+    std::size_t N = Begin;
     std::size_t AfterStar = KNone;  // the pattern just after the last '*' met
     std::size_t StarEnd = 0;        // where the run that '*' stands for ends so far
-    while (N < Name.size()) {
-        if (P < Pattern.size() && Pattern[P] == '*') {
+    while (N < End) {
+        const bool Whole = !IsWildcard(P) || AtCharacterStart(Name, N);
+        if (Whole && P < Pattern.size() && Pattern[P] == '*') {
             AfterStar = ++P;
             StarEnd = N;
-        } else if (P < Pattern.size() && Pattern[P] == '?') {
+        } else if (Whole && P < Pattern.size() && Pattern[P] == '?') {
             ++P;
             N += CharacterLength(Name, N);
-        } else if (P < Pattern.size() && Folded(Name[N]) == Pattern[P]) {
+        } else if (P < Pattern.size() && !IsWildcard(P) && Folded(Name[N]) == Pattern[P]) {
             ++P;
             ++N;
         } else if (AfterStar != KNone) {
@@ -91,6 +107,9 @@ bool TFileMasks::MatchesMask(const TMask& Mask, std::string_view Name) {
     if (Name.size() < Ends || !EqualFolded(Name, Mask.Head) ||
         !EqualFolded(Name.substr(Name.size() - Mask.Tail.size()), Mask.Tail))
         return false;
+    const std::size_t Begin = Mask.Head.size();
+    const std::size_t End = Name.size() - Mask.Tail.size();
+    if (!AtCharacterStart(Name, Begin) || !AtCharacterStart(Name, End)) return false;
     if (Mask.Middle == "*") return true;  // the usual "*.pas": the tail decided
-    return MatchesWildcards(Mask.Middle, Name.substr(Mask.Head.size(), Name.size() - Ends));
+    return MatchesWildcards(Mask.Middle, Name, Begin, End);
 }

@@ -7,8 +7,8 @@
 // The file masks that decide which folders hold units: a folder is kept only when it
 // directly holds a file whose name one of them matches. A mask is a name with '*' (any
 // run of characters, none too) and '?' (exactly one character: one UTF-8 sequence, or one
-// byte that is not part of one); ASCII letters match without regard to case, on every
-// system, and every other byte only itself.
+// byte that is not part of one), each taking whole characters of the name; ASCII letters
+// match without regard to case, on every system, and every other byte only itself.
 class TFileMasks {
   public:
     // The masks of Text, which separates them with ',' or ';' (as the IDE's own dialogs

@@ -27,8 +27,8 @@ class TPrefixExpansion {
         const std::string_view Trimmed = TrimmedBlanks(Typed);
         FTypedLength = Utf16Length(Trimmed);
         // Without the blanks at its start only: its end is inside a longer name.
-        FTypedStartLength = Utf16Length(
-            Typed.substr(Trimmed.empty() ? Typed.size() : Trimmed.data() - Typed.data()));
+        const auto Start = static_cast<std::size_t>(Trimmed.data() - Typed.data());
+        FTypedStartLength = Utf16Length(Typed.substr(Trimmed.empty() ? Typed.size() : Start));
     }
 
     // What Entry, trimmed of its blanks, adds to its own length as the build sees it.

@@ -9,5 +9,5 @@
 
 // The entry for a folder whose path below the typed folder is Rest (no delimiter at its
 // start): Prefix and Rest joined by exactly one delimiter. An empty Rest (the typed folder
-// itself) gives Prefix without its final delimiter.
+// itself) gives Prefix without its final delimiter, unless a blank stands before it.
 std::string PrefixedEntry(std::string_view Prefix, std::string_view Rest);

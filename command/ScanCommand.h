@@ -37,9 +37,9 @@ struct TScanOptions {
 
 // What one scan of the command gives, in the scan's order.
 struct TScanResults {
-    TFolderRecords
-        Folders;       // a record per listed folder (with TResultsWanted::Line, per noted one)
-    TTextPieces Line;  // every folder whose entry names it exactly, each followed by ';'
+    // A record per listed folder (with TResultsWanted::Line, per noted one).
+    TFolderRecords Folders;
+    TTextPieces Line;            // every folder whose entry names it exactly, each followed by ';'
     std::size_t LineLength = 0;  // UTF-16 code units of Line
     // The same, as the build sees the line: with the prefix replaced by the typed folder.
     std::size_t BuildLineLength = 0;

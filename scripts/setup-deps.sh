@@ -25,6 +25,7 @@ test_packages=(
   fd-find
   file desktop-file-utils appstream imagemagick
   lintian help2man nsis icoutils
+  clang libclang-rt-14-dev llvm
 )
 
 case ${1:-all} in

@@ -2,10 +2,10 @@
 # Builds and runs every test: the Linux build (warnings are errors) and its Debian
 # package, a screen reader's view of the window through AT-SPI, the same build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the whole program built for Windows
-# with its suites under Wine, then the benchmarks. Every build runs even when an earlier
-# one fails; the last line sums up the cases of every build (each skipped or failed
-# one named above it with its build), and the exit code is non-zero when anything
-# failed.
+# with its suites under Wine, the fuzz targets for a few seconds each, then the
+# benchmarks. Every build runs even when an earlier one fails; the last line sums up the
+# cases of every build (each skipped or failed one named above it with its build), and
+# the exit code is non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh || exit 1
@@ -129,6 +129,24 @@ run_tests_under_x() {
   return "$status"
 }
 
+# The fuzz targets (fuzz/), each from its seeds for a fixed time: one case each, failed
+# when the target found an input that breaks its property (kept, with how to replay it).
+fuzz_build() {
+  local status=0 line
+  ./scripts/fuzz.sh --check || status=$?
+  [ -s build/fuzz/results.txt ] || return 1
+  while IFS= read -r line; do
+    case $line in
+    passed*) passed=$((passed + 1)) ;;
+    failed*)
+      failed=$((failed + 1))
+      named+=("failed Fuzzing: ${line#failed }")
+      ;;
+    esac
+  done <build/fuzz/results.txt
+  return "$status"
+}
+
 benchmarks() {
   ./scripts/bench.sh build/linux
 }
@@ -138,6 +156,7 @@ build "Debian package" package_build
 build "Screen reader check: the window read through AT-SPI" atspi_check
 build "Sanitizer build" sanitizer_build
 build "Windows build under Wine" windows_build
+build "Fuzzing: every target from its seeds" fuzz_build
 build "Benchmarks" benchmarks
 
 echo

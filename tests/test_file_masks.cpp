@@ -50,6 +50,12 @@ TEST(FileMasks, MatchNames) {
         {"caf?.pas", "caf\xE9.pas", true},  // not UTF-8: a stray byte is one character
         {"*.pas", "\xFF\xFE.pas", true},
         {"??.pas", "\xC3.pas", false},
+        // A wildcard takes whole characters: the bytes beside it never split one.
+        {"**\xB5\x8B", "\xCD\xB5\x8B", false},  // \xCD\xB5 is one character
+        {"*\x8B", "\xCD\xB5\x8B", true},
+        {"?\x80", "\xC2\x80", false},
+        {"\xC2*", "\xC2\x80", false},
+        {"\xC2\x80*", "\xC2\x80", true},
         {"*.\xD0\x9F\xD0\x90\xD0\xA1", "x.\xD0\xBF\xD0\xB0\xD1\x81", false},  // only ASCII folds
         {"*.pas,*.inc", "a.inc", true},  // several masks, both separators
         {"*.pas;*.inc", "a.INC", true},

@@ -89,7 +89,41 @@ TEST(LineControl, CaretStopsOnlyBetweenClusters) {
     for (qsizetype Inside : {2, 4}) {
         Control.setCursorPosition(Inside);
         EXPECT_EQ(Control.cursor(), Inside - 1);
+        // Caret and anchor set directly go to the cluster's start as well.
+        Control.moveCaret(Inside, Inside);
+        EXPECT_EQ(Control.cursor(), Inside - 1);
+        EXPECT_EQ(Control.anchor(), Inside - 1);
     }
+}
+
+TEST(LineControl, WordMovesAndEditsNeverSplitACluster) {
+    // A combining acute after a separator belongs to the separator's cluster, though the
+    // word rule starts a word at it: "a\", then "\u0301b", then ";c".
+    const QString Text = QStringLiteral("a\\\u0301b;c");
+    TLineControl Control;
+    Control.setText(Text);
+    Control.home(false);
+    Control.cursorWordForward(false);
+    EXPECT_EQ(Control.cursor(), 3);  // past the accent, not between it and its "\\"
+    Control.cursorWordBackward(false);
+    EXPECT_EQ(Control.cursor(), 1);  // back to the cluster's start
+    Control.end(false);
+    Control.cursorWordBackward(false);
+    EXPECT_EQ(Control.cursor(), 5);
+    Control.cursorWordBackward(false);
+    EXPECT_EQ(Control.cursor(), 1);
+    Control.cursorWordBackward(false);
+    EXPECT_EQ(Control.cursor(), 0);
+    // Text put in front of an accent that starts the line takes the accent along.
+    Control.setText(QStringLiteral("\u0301a"));
+    Control.home(false);
+    Control.insert(QStringLiteral("e"));
+    EXPECT_EQ(Control.text(), QStringLiteral("e\u0301a"));
+    EXPECT_EQ(Control.cursor(), 2);
+    Control.undo();
+    EXPECT_EQ(Control.text(), QStringLiteral("\u0301a"));
+    Control.redo();
+    EXPECT_EQ(Control.cursor(), 2);
 }
 
 struct TEditCase {

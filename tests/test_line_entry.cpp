@@ -197,6 +197,9 @@ TEST(LinePrefix, JoinedToTheRestByExactlyOneDelimiter) {
     EXPECT_EQ(PrefixedEntry("$(ACME)", ""), "$(ACME)");
     EXPECT_EQ(PrefixedEntry("../lib/", ""), "../lib");
     EXPECT_EQ(PrefixedEntry("/", ""), "/");
+    // Without its delimiter "lib /" would end in a blank, which the IDE trims away.
+    EXPECT_EQ(PrefixedEntry("lib /", ""), "lib /");
+    EXPECT_EQ(PrefixedEntry("= /", ""), "= /");
 #ifdef _WIN32
     EXPECT_EQ(PrefixedEntry("..\\lib\\", "x"), "..\\lib\\x");
 #else

@@ -19,26 +19,24 @@ namespace {
 using LineMatchesWindow = WindowAfterScan;
 
 // The folders below proj that each filter keeps, and those of them in the line (all but
-// "trail ", whose blank the IDE would trim), "/"-separated and sorted byte for byte.
-// Windows drops the blank at the end of a name it makes: there the folder is "trail", an
-// ordinary one.
+// KTrail, whose blank the IDE would trim), "/"-separated and sorted byte for byte.
+// Windows drops a name's final blank when it makes the folder: there it is "trail", in
+// the line like the others.
+#ifdef _WIN32
+const std::string KTrail = "trail";
+constexpr bool KTrailNoted = false;
+#else
+const std::string KTrail = "trail ";
+constexpr bool KTrailNoted = true;
+#endif
 struct TFixtureCase {
     std::string Filter;
     TStringList Listed;
     TStringList InLine;
 };
 
-#ifdef _WIN32
-const std::string KTrail = "trail";
-#else
-const std::string KTrail = "trail ";
-#endif
-const bool KTrailIsOdd = KTrail.back() == ' ';
-
-// The list less Gone, when Gone is the odd folder that stays out of the line.
-TStringList Without(TStringList List, const std::string& Gone) {
-    if (!KTrailIsOdd) return List;
-    List.erase(std::remove(List.begin(), List.end(), Gone), List.end());
+TStringList InLine(TStringList List) {
+    if (KTrailNoted) List.erase(std::remove(List.begin(), List.end(), KTrail), List.end());
     return List;
 }
 
@@ -61,17 +59,13 @@ TEST_F(LineMatchesWindow, SameLineAndListOnAFixtureTree) {
     const TStringList KeptByThree = {
         ".hidden", ".hidden/deep", ".hidden/deep/deeper", "Lib", "Lib/Sub", NoBreak, KTrail};
     const TFixtureCase Cases[] = {
-        {".svn", KeptBySvn, Without(KeptBySvn, KTrail)},
-        {"", Everything, Without(Everything, KTrail)},
-        {".svn,Папка, lead", KeptByThree, Without(KeptByThree, KTrail)},
+        {".svn", KeptBySvn, InLine(KeptBySvn)},
+        {"", Everything, InLine(Everything)},
+        {".svn,Папка, lead", KeptByThree, InLine(KeptByThree)},
     };
     const std::string Folder = Tree.Path("proj");
-    // "trail " as the window shows it: its final blank as \x20, and then every backslash
-    // doubled, so that the shown form stays one path.
-    std::string Trail = Tree.Path("proj/trail");
-    for (std::size_t At = Trail.find('\\'); At != std::string::npos; At = Trail.find('\\', At + 2))
-        Trail.insert(At, 1, '\\');
-    Trail += "\\x20";
+    // "trail " as the window shows it: its final blank as \x20.
+    const std::string ShownTrail = Tree.Path("proj/trail") + "\\x20";
     for (const TFixtureCase& Case : Cases) {
         SCOPED_TRACE(Case.Filter);
         ASSERT_TRUE(ScanAndWait(Folder, Case.Filter));
@@ -98,8 +92,8 @@ TEST_F(LineMatchesWindow, SameLineAndListOnAFixtureTree) {
         for (qsizetype I = 0; I < Shown.size(); ++I) {
             const std::string Path = ToText(Printed[I]);
             Folders.push_back(Path);
-            const bool IsTrail = KTrailIsOdd && Path == Tree.Path("proj/trail ");
-            EXPECT_EQ(ToText(Shown[I]), IsTrail ? Trail : Path);
+            const bool Noted = KTrailNoted && Path == Tree.Path("proj/" + KTrail);
+            EXPECT_EQ(ToText(Shown[I]), Noted ? ShownTrail : Path);
         }
         EXPECT_EQ(RelativeSorted(Folders, Folder), Case.Listed);
     }

@@ -265,6 +265,25 @@ INSTANTIATE_TEST_SUITE_P(
                       TStopCase{"ByEscInTheList", TStopBy::EscInList}),
     [](const ::testing::TestParamInfo<TStopCase>& Info) { return Info.param.Title; });
 
+// A name that is not UTF-8 and holds a line break is shown as the list shows it: escaped,
+// on the progress's one line for the folder, never as replacement characters.
+TEST_F(LongScan, ProgressShowsAnOddNameEscaped) {
+    for (int A = 0; A < 150; ++A) Fake.Folder("odd/caf\xE9\nx/" + std::to_string(A));
+    Click("odd");
+    ASSERT_TRUE(WaitForProgress());
+    bool SawEscape = false;
+    while (Form.Scanning()) {
+        if (Progress() && Progress()->isVisible()) {
+            const QString Shown = Progress()->text();
+            EXPECT_FALSE(Shown.contains(QChar::ReplacementCharacter)) << Shown.toStdString();
+            EXPECT_EQ(Shown.count('\n'), 1) << Shown.toStdString();
+            SawEscape = SawEscape || Shown.contains(QStringLiteral("caf\\xE9\\x0Ax"));
+        }
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(SawEscape);
+}
+
 TEST_F(LongScan, FilterIsTheOneInTheFieldAtTheClick) {
     Click("proj", "a1,a2");
     Form.FilterEdit->setText("");

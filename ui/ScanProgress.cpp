@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "Application.h"
+#include "LineEntry.h"
 #include "TextBoundary.h"
 
 namespace {
@@ -49,8 +50,11 @@ void TScanProgress::Refresh() {
     const QString Count =
         QString::fromUtf8("Найдено папок: %1")
             .arg(QLocale(QLocale::Russian).toString(static_cast<qulonglong>(Progress.Listed)));
-    const QString Folder = fontMetrics().elidedText(FromText(Progress.Folder), Qt::ElideMiddle,
-                                                    std::max(0, FArea->width() - 2 * KMargin));
+    // Shown as the list shows it: a name that is not UTF-8 or holds a line break stays
+    // readable, on its one line.
+    const QString Folder =
+        fontMetrics().elidedText(FromText(ShownPath(Progress.Folder)), Qt::ElideMiddle,
+                                 std::max(0, FArea->width() - 2 * KMargin));
     setText(Count + '\n' + Folder);
     if (!isVisible()) {
         show();

@@ -148,12 +148,20 @@ qsizetype TLineControl::clusterStart(qsizetype pos) const {
     return previous >= 0 ? begin + previous : begin;
 }
 
+// A word may start inside a cluster (a combining mark after a separator): the stop is
+// then the end of that cluster going forward, its start going back, so that the caret
+// never splits it and every move still gets somewhere.
+qsizetype TLineControl::clusterEnd(qsizetype pos) const {
+    const qsizetype start = clusterStart(pos);
+    return start == pos ? pos : nextCluster(start);
+}
+
 qsizetype TLineControl::nextWordStart(qsizetype pos) const {
-    return NextPathWordStop(FText, pos);
+    return clusterEnd(NextPathWordStop(FText, pos));
 }
 
 qsizetype TLineControl::previousWordStart(qsizetype pos) const {
-    return PreviousPathWordStop(FText, pos);
+    return clusterStart(PreviousPathWordStop(FText, pos));
 }
 
 std::pair<qsizetype, qsizetype> TLineControl::wordAt(qsizetype pos) const {
@@ -181,9 +189,8 @@ QString TLineControl::selectedText() const {
 }
 
 void TLineControl::moveCaret(qsizetype cursor, qsizetype anchor) {
-    const qsizetype n = FText.size();
-    cursor = std::clamp<qsizetype>(cursor, 0, n);
-    anchor = std::clamp<qsizetype>(anchor, 0, n);
+    cursor = clusterStart(cursor);
+    anchor = clusterStart(anchor);
     FMergeTyping = false;
     TLineChange change;
     change.OldCursor = FCursor;
@@ -267,8 +274,10 @@ void TLineControl::apply(qsizetype from, const QString& removed, const QString& 
     change.OldCursor = FCursor;
     const bool hadSelection = hasSelectedText();
     FText.replace(from, removed.size(), with);
-    FCursor = std::clamp<qsizetype>(cursor, 0, FText.size());
-    FAnchor = std::clamp<qsizetype>(anchor, 0, FText.size());
+    // Text put in front of a combining mark takes it into its last cluster: the caret
+    // then goes past the mark too.
+    FCursor = clusterEnd(cursor);
+    FAnchor = clusterEnd(anchor);
     change.SelectionChanged = hadSelection || hasSelectedText();
     if (edited) FModified = true;
     finish(std::move(change), edited);

@@ -124,6 +124,8 @@ class TLineControl : public QObject {
     qsizetype nextCluster(qsizetype pos) const;
     qsizetype previousCluster(qsizetype pos) const;
     qsizetype clusterStart(qsizetype pos) const;
+    // pos when it lies between two clusters, else the end of the cluster it cuts.
+    qsizetype clusterEnd(qsizetype pos) const;
 
     // The action a key press asks for, from the one key table; false when the key is
     // not this control's (or is an edit and the control is read-only). claimed tells
