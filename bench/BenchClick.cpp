@@ -2,7 +2,8 @@
 // from the click to both results shown, against the bare folder scan on the same tree;
 // the longest stretch in which the window served no events meanwhile; the click's peak
 // memory; and, for comparison, the same click done the earlier way, all on the window's
-// thread. The million-folder tree runs only when VARNEL_BENCH_LARGE=1.
+// thread. With every core reading folders, and with one. The million-folder tree runs only
+// when VARNEL_BENCH_LARGE=1.
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -29,6 +30,7 @@
 #include "Blanks.h"
 #include "Fonts.h"
 #include "Interrupt.h"
+#include "ScanThreads.h"
 #include "TamoScanDirectory.h"
 #include "TempFolder.h"
 #include "TextBoundary.h"
@@ -307,7 +309,13 @@ int main(int Argc, char** Argv) {
     {
         const TTempFolder Temp("varnel-click-");
         CreateTree(Temp.Path(), PlanSourceTree(111110));
-        BenchTree(Temp.Path(), 111110, 5);
+        // The window's own choice (every core) first, so that its memory is measured in a
+        // process that has not yet held such a list; then one reading thread.
+        for (const unsigned Threads : {MachineThreads(), 1u}) {
+            const TScanThreadsOverride Use(Threads);
+            std::printf("\n-- scans reading on %u thread%s --", Threads, Threads == 1 ? "" : "s");
+            BenchTree(Temp.Path(), 111110, 5);
+        }
     }
     if (qEnvironmentVariable("VARNEL_BENCH_LARGE") == "1") {
         const TTempFolder Temp("varnel-click-");

@@ -23,6 +23,7 @@
 #include "CountArgument.h"
 #include "ExternalCommand.h"
 #include "Interrupt.h"
+#include "ProcessMedians.h"
 #include "TempFolder.h"
 #include "TreeMaker.h"
 
@@ -36,17 +37,9 @@ struct TContender {
     std::vector<TProcessTimes> Samples{};
 };
 
-double Median(std::vector<double> Values) {
-    std::sort(Values.begin(), Values.end());
-    const std::size_t Mid = Values.size() / 2;
-    return Values.size() % 2 ? Values[Mid] : (Values[Mid - 1] + Values[Mid]) / 2;
-}
-
 template <class TField>
 double MedianOf(const TContender& Contender, TField Field) {
-    std::vector<double> Values;
-    for (const TProcessTimes& Times : Contender.Samples) Values.push_back(Times.*Field);
-    return Median(Values);
+    return MedianOf(Contender.Samples, Field);
 }
 
 void TimeAll(std::vector<TContender>& Contenders, int Runs) {

@@ -63,11 +63,11 @@ int main(int Argc, char** Argv) {
 
     std::size_t Sink = 0;
     const auto Nothing = [] {};
-    // What the window does at each pause after a scan with a prefix: the line counted
-    // as the build sees it.
-    std::printf("the build's count with a prefix (at each pause): %.1f ms\n",
-                MedianMs(Runs, Nothing,
-                         [&] { Sink += BuildLengthOf(Prefixed, "$(ACME)", "C:\\Components\\"); }));
+    const TLengthBasis Basis{"$(ACME)", "C:\\Components", LibraryMacroValues(nullptr)};
+    // What the window does at each pause after a scan with a prefix: the line's build
+    // command counted as the build sees it.
+    std::printf("the build command's count with a prefix (at each pause): %.1f ms\n",
+                MedianMs(Runs, Nothing, [&] { Sink += CountOfLine(Prefixed, Basis).Command; }));
     std::printf("length without a prefix (QString::size): %.4f ms\n",
                 MedianMs(Runs, Nothing, [&] { Sink += static_cast<std::size_t>(Plain.size()); }));
 

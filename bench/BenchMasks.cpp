@@ -2,9 +2,10 @@
 // masks against the plain command on a tree with 40 files in every folder, half the
 // folders holding one unit made last (so that, where the file system lists in the order
 // of making, it comes last) and half holding none (every name is matched). Then what
-// they save: the line's length on a tree shaped like a shelf of installed components
-// (sources, packages per IDE version, documentation, samples, the IDE's backup folders),
-// plain, with masks, and with masks and the prefix $(ACME).
+// they save: the build command the line makes on a tree shaped like a shelf of installed
+// components (sources, packages per IDE version, documentation, samples, the IDE's
+// backup folders), plain, with masks, with masks and the prefix $(ACME), and merged after
+// a realistic library path in use.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,9 +20,13 @@
 #include <system_error>
 #include <vector>
 
+#include "BuildCommand.h"
+#include "ComponentShelf.h"
 #include "CountArgument.h"
 #include "Interrupt.h"
+#include "LibraryMacros.h"
 #include "LineLength.h"
+#include "PathInUse.h"
 #include "ScanCommand.h"
 #include "TempFolder.h"
 #include "TreeMaker.h"
@@ -32,17 +37,6 @@ using TClock = std::chrono::steady_clock;
 
 constexpr const char* KMasks = "*.pas,*.inc,*.dfm,*.fmx,*.res,*.dcu";
 constexpr int KFilesPerFolder = 40;
-
-void MakeFolder(const std::string& Path) {
-    if (::mkdir(Path.c_str(), 0755) != 0 && errno != EEXIST)
-        throw std::system_error(errno, std::generic_category(), "mkdir " + Path);
-}
-
-void MakeFile(const std::string& Path) {
-    const int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (Fd < 0) throw std::system_error(errno, std::generic_category(), "create " + Path);
-    ::close(Fd);
-}
 
 // ---- the cost -------------------------------------------------------------------------
 
@@ -139,90 +133,58 @@ void ReportCost(std::size_t Count, std::size_t Runs) {
 
 // ---- the line's length ----------------------------------------------------------------
 
-class TComponentShelf {
-  public:
-    explicit TComponentShelf(std::string Root) : FRoot(std::move(Root)) {}
+// The library path an IDE that has been in use for a while holds: its own entries, then
+// 30 libraries installed over the years, at the lengths their installers write them.
+std::string RealisticPathInUse() {
+    std::string Path =
+        "$(BDSLIB)\\$(Platform)\\release;$(BDSUSERDIR)\\Imports;$(BDS)\\Imports;"
+        "$(BDSCOMMONDIR)\\Dcp\\$(Platform);$(BDS)\\include";
+    const char* const Libraries[] = {
+        "C:\\Program Files (x86)\\DevExpress VCL\\Library\\RAD Studio 12\\Win32",
+        "C:\\Program Files (x86)\\FastReports\\LibD29",
+        "C:\\Program Files (x86)\\FastReports\\LibD29\\Win32\\Release",
+        "C:\\Program Files (x86)\\TMS Software\\TMS VCL UI Pack\\Delphi12\\Win32\\Release",
+        "C:\\Program Files (x86)\\TMS Software\\TMS FNC Core\\Delphi12\\Win32\\Release",
+        "C:\\Program Files (x86)\\Steema Software\\TeeChart Pro VCL FMX\\Delphi29\\Win32\\Lib",
+        "C:\\Components\\JVCL\\jvcl\\lib\\D29\\win32",
+        "C:\\Components\\JVCL\\jvcl\\common",
+        "C:\\Components\\JVCL\\jvcl\\Resources",
+        "C:\\Components\\JCL\\jcl\\lib\\d29\\win32",
+        "C:\\Components\\JCL\\jcl\\source\\include",
+        "C:\\Components\\Indy10\\Lib\\Core",
+        "C:\\Components\\Indy10\\Lib\\Protocols",
+        "C:\\Components\\Indy10\\Lib\\System",
+        "C:\\Components\\VirtualTreeView\\Source",
+        "C:\\Components\\SynEdit\\Source",
+        "C:\\Components\\madCollection\\madExcept\\BDS12\\win32",
+        "C:\\Components\\madCollection\\madBasic\\BDS12\\win32",
+        "C:\\Components\\madCollection\\madDisAsm\\BDS12\\win32",
+        "C:\\Program Files (x86)\\Devart\\UniDAC for RAD Studio 12\\Lib\\Win32",
+        "C:\\Program Files (x86)\\Devart\\SecureBridge for RAD Studio 12\\Lib\\Win32",
+        "C:\\Program Files (x86)\\EurekaLab\\EurekaLog 7\\Lib\\Win32\\Release\\Studio29",
+        "C:\\Program Files (x86)\\Raize\\CS6\\Lib\\RX12\\Win32",
+        "C:\\Users\\developer\\Documents\\Embarcadero\\Studio\\23.0\\CatalogRepository\\"
+        "Skia4Delphi-6.1\\Library\\RAD Studio 12\\Win32\\Release",
+        "C:\\Users\\developer\\Documents\\Embarcadero\\Studio\\23.0\\CatalogRepository\\"
+        "Spring4D-2.0\\Library\\Delphi12\\Win32\\Release",
+        "C:\\Projects\\Shared\\Common\\Source",
+        "C:\\Projects\\Shared\\Common\\Source\\Database",
+        "C:\\Projects\\Shared\\Common\\Source\\Reports",
+        "C:\\Projects\\Shared\\ThirdParty\\DelphiZXingQRCode\\Source",
+        "C:\\Projects\\Shared\\ThirdParty\\OmniThreadLibrary\\src",
+    };
+    for (const char* Library : Libraries) Path.append(";").append(Library);
+    return Path;
+}
 
-    void Make() {
-        const char* const Products[] = {"AcmeGrid", "AcmeCharts",  "AcmeReports", "AcmeNet",
-                                        "AcmeDB",   "AcmeEditors", "AcmeCrypto",  "AcmePDF",
-                                        "AcmeMaps", "AcmeSync"};
-        const char* const Modules[] = {"Core",   "Data",    "Design",  "Export", "Import",
-                                       "Print",  "Styles",  "Skins",   "Server", "Client",
-                                       "Common", "Effects", "Filters", "Themes"};
-        const char* const Versions[] = {"D10.1", "D10.2", "D10.3", "D10.4",
-                                        "D11",   "D12",   "XE7",   "XE8"};
-        const char* const Topics[] = {"Overview", "Classes", "Methods",  "Properties",
-                                      "Events",   "Howto",   "Examples", "Types"};
-        for (const char* Product : Products) {
-            const std::string Base = Folder(FRoot, Product);
-            // Sources: a folder per module, with folders per platform and the IDE's backups.
-            const std::string Source = Folder(Base, "Source");
-            for (const char* Module : Modules) {
-                const std::string M = Folder(Source, Module);
-                Units(M, Module, 6);
-                Backups(M);
-                for (const char* Platform : {"Win", "Posix", "FMX"}) {
-                    const std::string P = Folder(M, Platform);
-                    Units(P, std::string(Module) + Platform, 3);
-                    Backups(P);
-                }
-            }
-            // Packages: a folder per IDE version with its project files and build output.
-            const std::string Packages = Folder(Base, "Packages");
-            for (const char* Version : Versions) {
-                const std::string V = Folder(Packages, Version);
-                File(V, std::string(Product) + ".dpk");
-                File(V, std::string(Product) + ".dproj");
-                for (const char* Platform : {"Win32", "Win64"})
-                    for (const char* Config : {"Release", "Debug"})
-                        File(Folder(Folder(V, Platform), Config), "build.log");
-                Backups(V);
-            }
-            // Documentation, pictures and samples.
-            const std::string Doc = Folder(Folder(Base, "Doc"), "html");
-            for (const char* Topic : Topics) {
-                const std::string T = Folder(Doc, Topic);
-                for (int Page = 0; Page < 6; ++Page)
-                    File(Folder(T, "page" + std::to_string(Page)), "index.html");
-                File(Folder(T, "images"), "figure.png");
-            }
-            for (const char* Size : {"16", "24", "32", "48", "64"})
-                File(Folder(Folder(Base, "Images"), Size), "icon.png");
-            const std::string Samples = Folder(Base, "Samples");
-            for (int Sample = 0; Sample < 14; ++Sample) {
-                const std::string S = Folder(Samples, "Demo" + std::to_string(Sample));
-                File(S, "Demo.dpr");
-                File(S, "Demo.dproj");
-                Folder(Folder(Folder(S, "Win32"), "Debug"), "__recovery");
-                File(Folder(S, "Screenshots"), "shot.png");
-            }
-        }
-    }
-
-    std::size_t Folders() const { return FFolders; }
-    std::size_t FoldersWithUnits() const { return FWithUnits; }
-
-  private:
-    std::string Folder(const std::string& Parent, const std::string& Name) {
-        const std::string Path = Parent + "/" + Name;
-        MakeFolder(Path);
-        ++FFolders;
-        return Path;
-    }
-    void File(const std::string& Folder, const std::string& Name) { MakeFile(Folder + "/" + Name); }
-    void Units(const std::string& Folder, const std::string& Stem, int Count) {
-        for (int N = 0; N < Count; ++N) File(Folder, Stem + std::to_string(N) + ".pas");
-        File(Folder, Stem + ".inc");
-        ++FWithUnits;
-    }
-    // The IDE keeps earlier versions of every file it saves in __history; they are no units.
-    void Backups(const std::string& Parent) { File(Folder(Parent, "__history"), "Unit.pas.~1~"); }
-
-    std::string FRoot;
-    std::size_t FFolders = 0;
-    std::size_t FWithUnits = 0;
-};
+// The macros of a Delphi 12 (BDS 23.0) installation for Win32, where it installs them.
+TMacroValues Delphi12Macros() {
+    TMacroValues Values;
+    AddIdeMacros(Values, {"C:\\Program Files (x86)\\Embarcadero\\Studio\\23.0", "Win32",
+                          "C:\\Users\\developer\\Documents\\Embarcadero\\Studio\\23.0",
+                          "C:\\Users\\Public\\Documents\\Embarcadero\\Studio\\23.0"});
+    return Values;
+}
 
 void ReportLength() {
     TTempFolder Temp("varnel-bench-shelf-");
@@ -230,26 +192,49 @@ void ReportLength() {
     MakeFolder(Root);
     TComponentShelf Shelf(Root);
     Shelf.Make();
-    std::printf("The line's length on a shelf of components: %zu folders, %zu of them with units\n",
-                Shelf.Folders(), Shelf.FoldersWithUnits());
+    std::printf(
+        "The line's build command on a shelf of components: %zu folders, %zu of them with units\n",
+        Shelf.Folders(), Shelf.FoldersWithUnits());
     std::printf("  typed folder: %s (%zu characters)\n", Root.c_str(), Utf16Length(Root));
-    TScanOptions Options;
-    const TScanResults Plain = RunScanCommand(Root, Options);
-    Options.Masks = KMasks;
-    const TScanResults Masked = RunScanCommand(Root, Options);
-    Options.Prefix = "$(ACME)";
-    const TScanResults Prefixed = RunScanCommand(Root, Options);
-    const auto Line = [](const char* Label, std::size_t Length) {
-        std::printf("  %-34s %8zu UTF-16 units%s\n", Label, Length,
-                    Length > KBuildCommandLimit   ? "  (past 32,000: MSBuild fails)"
-                    : Length > KBatchCommandLimit ? "  (past 8,191: a batch command fails)"
-                                                  : "");
+    const TMacroValues Values = Delphi12Macros();
+    const std::string PathInUse = RealisticPathInUse();
+    const TPathInUse InUse(PathInUse, Values, TPathRules::Windows);
+    std::printf("  path in use: the IDE's own 5 entries and 30 libraries, %zu characters\n",
+                Utf16Length(PathInUse));
+    std::printf("  %-30s %9s %9s %10s %10s\n", "", "written", "built", "MSBuild", "fpc -Fu");
+    // The line's length, MSBuild's compiler command (Windows rules) and Free Pascal's one
+    // argument (POSIX rules, bytes), each against the limit that holds it.
+    const auto Show = [&](const char* Label, const std::string& Line, const std::string& Prefix) {
+        const TBuildLine Build{{}, Line, Prefix, Root};
+        const TCommandCount Windows = CountBuildCommand(Build, Values, TPathRules::Windows);
+        const TCommandCount Posix = CountBuildCommand(Build, Values, TPathRules::Posix);
+        const char* Verdict =
+            PassedLimit(Windows) == TCommandLimit::MSBuild ? "  past 32,000: MSBuild fails"
+            : PassedLimit(Windows) == TCommandLimit::Batch ? "  past 8,191: a batch command fails"
+                                                           : "";
+        std::printf(
+            "  %-30s %9zu %9zu %10zu %10zu%s%s\n", Label, Utf16Length(Line), Windows.Line,
+            Windows.Command, Posix.Command, Verdict,
+            PassedLimit(Posix) == TCommandLimit::Argument ? "; past 131,072: fpc fails" : "");
     };
-    Line("plain", Plain.LineLength);
-    Line("with masks", Masked.LineLength);
-    Line("with masks and $(ACME): the line", Prefixed.LineLength);
-    Line("with masks and $(ACME): the build", Prefixed.BuildLineLength);
-    std::printf("  masks: %s\n", KMasks);
+    TScanOptions Options;
+    TScanResults Plain = RunScanCommand(Root, Options);
+    Show("plain", Plain.Line.TakeWhole(), "");
+    Options.Masks = KMasks;
+    TScanResults Masked = RunScanCommand(Root, Options);
+    Show("with masks", Masked.Line.TakeWhole(), "");
+    Options.Prefix = "$(ACME)";
+    TScanResults Prefixed = RunScanCommand(Root, Options);
+    const std::string PrefixedLine = Prefixed.Line.TakeWhole();
+    Show("with masks and $(ACME)", PrefixedLine, Options.Prefix);
+    const TMergedLine Merged = MergedLine(InUse, PrefixedLine, Options.Prefix, Root);
+    Show("merged after the path in use", Merged.Line, Options.Prefix);
+    Show("the path in use alone", PathInUse, "");
+    std::printf(
+        "  (written: the line's UTF-16 units; built: the same as the build expands it;\n"
+        "   MSBuild: 4 x the path + %zu;\n"
+        "   fpc: bytes of -Fu, the path and its NUL; masks: %s)\n",
+        KCompilerCommandRest, KMasks);
 }
 
 const char* const KUsage =

@@ -38,6 +38,11 @@ class TFileActions {
                                                                "/dev/null", O_WRONLY, 0))
             ThrowError(Error, "spawn setup");
     }
+    void ErrorsToNull() {
+        if (const int Error = posix_spawn_file_actions_addopen(&FActions, STDERR_FILENO,
+                                                               "/dev/null", O_WRONLY, 0))
+            ThrowError(Error, "spawn setup");
+    }
     void OutputTo(int Fd) {
         if (const int Error = posix_spawn_file_actions_adddup2(&FActions, Fd, STDOUT_FILENO))
             ThrowError(Error, "spawn setup");
@@ -87,13 +92,15 @@ struct TPipedChild {
     TUniqueFd Output;  // the read end
 };
 
-std::optional<TPipedChild> SpawnPiped(const std::vector<std::string>& Argv) {
+std::optional<TPipedChild> SpawnPiped(const std::vector<std::string>& Argv,
+                                      bool DiscardErrors = false) {
     int Ends[2];
     if (::pipe2(Ends, O_CLOEXEC) != 0) ThrowError(errno, "pipe");
     TUniqueFd ReadEnd(Ends[0]);
     TUniqueFd WriteEnd(Ends[1]);
     TFileActions Actions;
     Actions.OutputTo(WriteEnd.Get());
+    if (DiscardErrors) Actions.ErrorsToNull();
     const auto Pid = Spawn(Argv, Actions);
     if (!Pid) return std::nullopt;
     // Our write end closes on return: the child holds the only one, so reading ends
@@ -119,9 +126,10 @@ std::optional<std::size_t> CountOutputLines(const std::vector<std::string>& Argv
     return Lines;
 }
 
-TProcessTimes RunTimed(const std::vector<std::string>& Argv) {
+TProcessTimes RunTimed(const std::vector<std::string>& Argv, bool DiscardErrors) {
     TFileActions Actions;
     Actions.OutputToNull();
+    if (DiscardErrors) Actions.ErrorsToNull();
     const auto Start = std::chrono::steady_clock::now();
     const auto Pid = Spawn(Argv, Actions);
     if (!Pid) ThrowError(ENOENT, "spawn " + Argv[0]);
@@ -141,8 +149,8 @@ TProcessTimes RunTimed(const std::vector<std::string>& Argv) {
     return Times;
 }
 
-std::string CaptureOutput(const std::vector<std::string>& Argv) {
-    auto Child = SpawnPiped(Argv);
+std::string CaptureOutput(const std::vector<std::string>& Argv, bool DiscardErrors) {
+    auto Child = SpawnPiped(Argv, DiscardErrors);
     if (!Child) ThrowError(ENOENT, "spawn " + Argv[0]);
     std::string Output;
     char Buffer[64 * 1024];

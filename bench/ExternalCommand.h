@@ -23,10 +23,10 @@ struct TProcessTimes {
     double SystemMs = 0;
 };
 
-// Runs Argv like RunDiscardingOutput and times it. Throws std::system_error when it
-// cannot be started.
-TProcessTimes RunTimed(const std::vector<std::string>& Argv);
+// Runs Argv like RunDiscardingOutput and times it; with DiscardErrors its standard error
+// goes to /dev/null too. Throws std::system_error when it cannot be started.
+TProcessTimes RunTimed(const std::vector<std::string>& Argv, bool DiscardErrors = false);
 
 // Everything the program wrote to standard output. Throws std::system_error when it
 // cannot be started.
-std::string CaptureOutput(const std::vector<std::string>& Argv);
+std::string CaptureOutput(const std::vector<std::string>& Argv, bool DiscardErrors = false);

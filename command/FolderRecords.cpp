@@ -8,6 +8,12 @@ namespace {
 constexpr unsigned char KInLine = 1;
 constexpr unsigned char KNotRead = 2;
 
+std::size_t TextBytes(std::string_view Text) {
+    std::size_t Bytes = Text.size() + 1;
+    for (std::size_t Length = Text.size(); Length >= 0x80; Length >>= 7) ++Bytes;
+    return Bytes;
+}
+
 void PutText(std::string& Bytes, std::string_view Text) {
     std::size_t Length = Text.size();
     for (; Length >= 0x80; Length >>= 7)
@@ -32,13 +38,15 @@ std::string_view TakeText(std::string_view& Bytes) {
 }  // namespace
 
 void TFolderRecords::Append(const TFolderRecord& Record) {
-    FBytes.clear();
-    FBytes.push_back(
+    // Written in place: a copy of every path on the way would cost a scan of a million
+    // folders tens of megabytes more to move.
+    std::string& Piece =
+        FPieces.Room(2 + TextBytes(Record.Path) + (Record.NotRead ? TextBytes(Record.Reason) : 0));
+    Piece.push_back(
         static_cast<char>((Record.InLine ? KInLine : 0) | (Record.NotRead ? KNotRead : 0)));
-    FBytes.push_back(static_cast<char>(Record.Fault));
-    PutText(FBytes, Record.Path);
-    if (Record.NotRead) PutText(FBytes, Record.Reason);
-    FPieces.Append(FBytes);
+    Piece.push_back(static_cast<char>(Record.Fault));
+    PutText(Piece, Record.Path);
+    if (Record.NotRead) PutText(Piece, Record.Reason);
 }
 
 TFolderRecord TFolderRecords::Read(std::string_view& Piece) {

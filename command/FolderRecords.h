@@ -53,5 +53,4 @@ class TFolderRecords {
     static TFolderRecord Read(std::string_view& Piece);
 
     TTextPieces FPieces;
-    std::string FBytes;  // the record being appended, its buffer kept
 };

@@ -16,10 +16,6 @@ void TTextPieces::Append(std::string_view Entry, char End) {
     Room(Entry.size() + 1).append(Entry).push_back(End);
 }
 
-void TTextPieces::Append(std::string_view Entry) {
-    Room(Entry.size()).append(Entry);
-}
-
 std::string TTextPieces::TakeFront() {
     std::string Piece = std::move(FPieces.front());
     FPieces.pop_front();

@@ -17,8 +17,10 @@ class TTextPieces {
 
     // Appends Entry followed by End; an entry is never split between two pieces.
     void Append(std::string_view Entry, char End);
-    // Appends Entry, not empty, as it is: for entries that say where they end themselves.
-    void Append(std::string_view Entry);
+    // Counts an entry of Bytes bytes (not none) and gives the piece it is to be appended
+    // to, with room for it: for entries that say where they end themselves, written in
+    // place.
+    std::string& Room(std::size_t Bytes);
 
     bool Empty() const { return FPieces.empty(); }
     std::size_t Size() const { return FSize; }
@@ -37,9 +39,6 @@ class TTextPieces {
     }
 
   private:
-    // The piece Bytes more bytes go to.
-    std::string& Room(std::size_t Bytes);
-
     std::deque<std::string> FPieces;
     std::size_t FSize = 0;
     std::size_t FEntries = 0;

@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <vector>
 
+using TGuard = std::lock_guard<TRecursiveSpinLock>;
+
 TBudgetedFolder::~TBudgetedFolder() {
-    if (FBudget) FBudget->Remove(*this);
+    if (!FBudget) return;
+    TDescriptorBudget& Budget = *FBudget;
+    const TGuard Held(Budget.FLock);
+    if (FBudget) Budget.Remove(*this);
 }
 
 TDescriptorBudget::~TDescriptorBudget() {
@@ -21,7 +26,23 @@ std::size_t TDescriptorBudget::AllowedUnderLimit() {
     return std::max<std::size_t>(Soft - std::min(KReserved, Soft / 4), 2);
 }
 
+void TDescriptorBudget::SetAllowed(std::size_t Allowed) {
+    const TGuard Held(FLock);
+    FAllowed = Allowed < 2 ? 2 : Allowed;
+}
+
+std::size_t TDescriptorBudget::Allowed() const {
+    const TGuard Held(FLock);
+    return FAllowed;
+}
+
+std::size_t TDescriptorBudget::Held() const {
+    const TGuard Held(FLock);
+    return FCount;
+}
+
 void TDescriptorBudget::Add(TBudgetedFolder& F) {
+    const TGuard Held(FLock);
     if (F.FBudget) F.FBudget->Remove(F);
     F.FBudget = this;
     F.FOlder = FNewest;
@@ -29,6 +50,11 @@ void TDescriptorBudget::Add(TBudgetedFolder& F) {
     (FNewest ? FNewest->FNewer : FOldest) = &F;
     FNewest = &F;
     ++FCount;
+}
+
+void TDescriptorBudget::Leave(TBudgetedFolder& F) {
+    const TGuard Held(FLock);
+    if (F.FBudget == this) Remove(F);
 }
 
 void TDescriptorBudget::Remove(TBudgetedFolder& F) {
@@ -40,8 +66,12 @@ void TDescriptorBudget::Remove(TBudgetedFolder& F) {
 }
 
 bool TDescriptorBudget::GiveBackOldest(const TBudgetedFolder* Keep) {
+    const std::thread::id Self = std::this_thread::get_id();
     for (TBudgetedFolder* F = FOldest; F; F = F->FNewer) {
-        if (F == Keep) continue;
+        // Another thread may be reading it, or opening a folder from its descriptor.
+        if (F == Keep || F->FOpeningFrom ||
+            (F->FReader != Self && !F->FReadToEnd.load(std::memory_order_acquire)))
+            continue;
         F->GiveBack();
         Remove(*F);
         return true;
@@ -50,6 +80,7 @@ bool TDescriptorBudget::GiveBackOldest(const TBudgetedFolder* Keep) {
 }
 
 int TDescriptorBudget::DescriptorOf(TBudgetedFolder& F) {
+    const TGuard Held(FLock);
     if (F.Descriptor() >= 0) return F.Descriptor();
     // Up: F and every folder above it without a descriptor, F first.
     std::vector<TBudgetedFolder*> Closed{&F};

@@ -6,9 +6,19 @@
 // open folder gives its descriptor back first, and a folder that gave it back is opened
 // again, from the nearest folder above it that still holds one, when something inside
 // it must be reached. POSIX only.
+//
+// One budget serves every thread of the process. A folder is read by the thread that
+// opened it; others may open folders from it once it has been read to its end. So a
+// thread makes only its own folders, or folders read to their end, give their
+// descriptors back, and never one that a thread is opening a folder from.
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <mutex>
+#include <thread>
+
+#include "RecursiveSpinLock.h"
 
 class TDescriptorBudget;
 
@@ -38,6 +48,9 @@ class TBudgetedFolder {
     TDescriptorBudget* FBudget = nullptr;
     TBudgetedFolder* FOlder = nullptr;
     TBudgetedFolder* FNewer = nullptr;
+    const std::thread::id FReader = std::this_thread::get_id();  // the thread that reads it
+    std::atomic<bool> FReadToEnd{false};
+    mutable unsigned FOpeningFrom = 0;  // threads opening a folder from it right now
 };
 
 class TDescriptorBudget {
@@ -53,29 +66,51 @@ class TDescriptorBudget {
     // How many folders may hold a descriptor under the process's open-file limit now:
     // the limit less KReserved (less a quarter of it, when it is small), at least 2.
     static std::size_t AllowedUnderLimit();
-    void SetAllowed(std::size_t Allowed) { FAllowed = Allowed < 2 ? 2 : Allowed; }
-    std::size_t Allowed() const { return FAllowed; }
+    void SetAllowed(std::size_t Allowed);
+    std::size_t Allowed() const;
     // Folders holding a descriptor under this budget.
-    std::size_t Held() const { return FCount; }
+    std::size_t Held() const;
+
+    // Held while a layer changes how its folders hang together, as they are opened and go;
+    // the budget's own calls take it too (it may be held around them, except around the
+    // two that open).
+    TRecursiveSpinLock& Lock() const { return FLock; }
 
     // F now holds a descriptor (it was just opened); it is the newest.
     void Add(TBudgetedFolder& F);
+    // F leaves the budget (as it does when it goes): for a folder that goes while other
+    // threads may be giving descriptors back, with Lock() held.
+    void Leave(TBudgetedFolder& F);
+    // F, read by its thread to the end of its entries, may now give its descriptor back
+    // to any thread's need.
+    static void ReadToEnd(TBudgetedFolder& F) {
+        F.FReadToEnd.store(true, std::memory_order_release);
+    }
 
     // Open() (a descriptor, or -1 and errno), with room made for its descriptor first,
     // and made again while the process has none left; Keep (the folder it is opened
     // from, or null) keeps its own. -1 and EMFILE when no other folder can give one back.
+    // Open runs without the lock, so that threads open at the same time; meanwhile the
+    // budget may be exceeded by one descriptor for each thread opening.
     template <class TOpen>
     int OpenWithRoom(TOpen Open, const TBudgetedFolder* Keep) {
-        while (FCount >= FAllowed && GiveBackOldest(Keep)) {
-        }
-        for (;;) {
-            const int Fd = Open();
-            if (Fd >= 0 || (errno != EMFILE && errno != ENFILE)) return Fd;
-            if (!GiveBackOldest(Keep)) {
-                errno = EMFILE;
-                return -1;
-            }
-        }
+        std::unique_lock<TRecursiveSpinLock> Held(FLock);
+        return OpenHeld(
+            Held, [&Open](int) { return Open(); }, -1, Keep);
+    }
+
+    // Open(Base), Base a descriptor of From (DescriptorOf), with room made as
+    // OpenWithRoom makes it: From keeps that descriptor until Open returns, whatever
+    // other threads open meanwhile. Opened(Fd) then runs with the lock still held (to
+    // make the folder and Add it). -1 and errno when From cannot be opened again.
+    template <class TOpen, class TOpened>
+    int OpenFrom(TBudgetedFolder& From, TOpen Open, TOpened Opened) {
+        std::unique_lock<TRecursiveSpinLock> Held(FLock);
+        const int Base = DescriptorOf(From);
+        if (Base < 0) return -1;
+        const int Fd = OpenHeld(Held, Open, Base, &From);
+        if (Fd >= 0) Opened(Fd);
+        return Fd;
     }
 
     // A descriptor of F: its own, or, when it gave it back, F opened again. Every folder
@@ -87,11 +122,39 @@ class TDescriptorBudget {
   private:
     friend class TBudgetedFolder;  // leaves its budget when it goes
     void Remove(TBudgetedFolder& F);
-    // False when no folder but Keep holds a descriptor.
+    // False when no folder but Keep holds a descriptor that this thread may take back.
     bool GiveBackOldest(const TBudgetedFolder* Keep);
 
+    template <class TOpen>
+    int OpenHeld(std::unique_lock<TRecursiveSpinLock>& Held, TOpen Open, int Base,
+                 const TBudgetedFolder* Keep) {
+        while (FCount + FOpening >= FAllowed && GiveBackOldest(Keep)) {
+        }
+        if (Keep) ++Keep->FOpeningFrom;
+        ++FOpening;
+        int Fd;
+        int Error;
+        for (;;) {
+            Held.unlock();
+            Fd = Open(Base);
+            Error = errno;
+            Held.lock();
+            if (Fd >= 0 || (Error != EMFILE && Error != ENFILE)) break;
+            if (!GiveBackOldest(Keep)) {
+                Error = EMFILE;
+                break;
+            }
+        }
+        --FOpening;
+        if (Keep) --Keep->FOpeningFrom;
+        errno = Error;
+        return Fd;
+    }
+
+    mutable TRecursiveSpinLock FLock;
     TBudgetedFolder* FOldest = nullptr;
     TBudgetedFolder* FNewest = nullptr;
     std::size_t FCount = 0;
+    std::size_t FOpening = 0;  // opens under way without the lock
     std::size_t FAllowed;
 };

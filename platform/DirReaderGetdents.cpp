@@ -49,7 +49,7 @@ class TGetdentsReader final : public TDirReader {
   public:
     explicit TGetdentsReader(int Fd) : FFd(Fd), FBuffer(Pool().Take()) {}
     ~TGetdentsReader() override {
-        Pool().Give(FBuffer);
+        if (FBuffer) Pool().Give(FBuffer);
         ::close(FFd);
     }
     TGetdentsReader(const TGetdentsReader&) = delete;
@@ -59,9 +59,16 @@ class TGetdentsReader final : public TDirReader {
 
     int Next(TRawEntry& Entry) override {
         if (FOffset >= FFilled) {
+            if (!FBuffer) return -1;
             const long Got = ::syscall(SYS_getdents64, FFd, FBuffer, KBufferSize);
             if (Got < 0) return errno;
-            if (Got == 0) return -1;
+            if (Got == 0) {
+                // Back to the pool of the thread that read, at once: a folder read to its
+                // end may stay open a while, as a base for opening the folders inside.
+                Pool().Give(FBuffer);
+                FBuffer = nullptr;
+                return -1;
+            }
             FFilled = Got;
             FOffset = 0;
         }

@@ -4,7 +4,7 @@
 // long. Open enumerations stay below the process's open-file limit (DescriptorBudget.h):
 // near it, the oldest one reads its remaining entries whole and gives its descriptor
 // back, and is opened again through its parents only when a folder inside it is still
-// to be opened.
+// to be opened. The budget is the process's, shared by every thread that reads folders.
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,10 +34,12 @@ TFileId IdOf(const struct stat& St) {
     return {static_cast<std::uint64_t>(St.st_dev), static_cast<std::uint64_t>(St.st_ino)};
 }
 
-// The folders of one thread that hold a descriptor.
+using TGuard = std::lock_guard<TRecursiveSpinLock>;
+
+// The folders of the process that hold a descriptor.
 TDescriptorBudget& Budget() {
-    thread_local TDescriptorBudget ThreadBudget(TDescriptorBudget::AllowedUnderLimit());
-    return ThreadBudget;
+    static TDescriptorBudget ProcessBudget(TDescriptorBudget::AllowedUnderLimit());
+    return ProcessBudget;
 }
 
 struct TEntry {
@@ -47,7 +50,9 @@ struct TEntry {
 
 int ReadFromFolder(struct TFolder& F, TEntry& Entry);
 
-// One folder being enumerated: the handle of its search record.
+// One folder being enumerated: the handle of its search record. How folders hang together
+// (Parent, the children) changes under the budget's lock: a folder may be opened from
+// another that a different thread opened, and go on yet another thread.
 struct TFolder final : TFindHandle, TBudgetedFolder {
     TFolder(const TFileSearch& Layer, TFolder* Parent, std::string Name, unsigned Mask,
             std::string NameMask)
@@ -93,6 +98,8 @@ struct TFolder final : TFindHandle, TBudgetedFolder {
 };
 
 TFolder::~TFolder() {
+    const TGuard Held(Budget().Lock());
+    Budget().Leave(*this);
     for (TFolder* Child = FirstChild; Child; Child = Child->NextSibling) Child->Parent = nullptr;
     if (Parent) {
         (PrevSibling ? PrevSibling->NextSibling : Parent->FirstChild) = NextSibling;
@@ -151,14 +158,20 @@ unsigned AttributesOf(int DirFd, const TRawEntry& Entry, bool& IsFile) {
             return Attr | faArchive;
         case DT_LNK:
         case DT_UNKNOWN: {
+            // An entry of unknown type that is no link is known from its first look-up: on
+            // a file system that leaves types unknown (many network ones) each look-up may
+            // wait.
             struct stat St;
+            bool Known = false;
             if (Entry.Type == DT_LNK) {
                 Attr |= faSymLink;
-            } else if (::fstatat(DirFd, Entry.Name, &St, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISLNK(St.st_mode)) {
-                Attr |= faSymLink;
+            } else if (::fstatat(DirFd, Entry.Name, &St, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (S_ISLNK(St.st_mode))
+                    Attr |= faSymLink;
+                else
+                    Known = true;
             }
-            if (::fstatat(DirFd, Entry.Name, &St, 0) == 0) {
+            if (Known || ::fstatat(DirFd, Entry.Name, &St, 0) == 0) {
                 if (S_ISDIR(St.st_mode)) return Attr | faDirectory;
                 IsFile = S_ISREG(St.st_mode);
             }
@@ -194,6 +207,7 @@ int NextEntry(TFolder& F, TSearchRec& Rec) {
         Read.Name = std::move(Rec.Name);
         if (const int Error = ReadFromFolder(F, Read)) {
             Rec.Name = std::move(Read.Name);
+            Budget().ReadToEnd(F);
             return Error;
         }
     } else {
@@ -227,8 +241,7 @@ class TPosixFileSearch final : public TFileSearch {
         const int Fd = Budget().OpenWithRoom(
             [&Folder] { return ::open(Folder.c_str(), KOpenFlags); }, nullptr);
         if (Fd < 0) return errno;
-        return Start(std::make_unique<TFolder>(*this, nullptr, Folder, Attr, std::move(NameMask)),
-                     Fd, Rec);
+        return Start(MadeAndAdded(nullptr, Folder, Attr, std::move(NameMask)), Fd, Rec);
     }
 
     int FindFirstIn(const TSearchRec& Parent, const std::string& Name, unsigned Attr,
@@ -256,6 +269,7 @@ class TPosixFileSearch final : public TFileSearch {
     bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
         TFolder* Folder = FolderOf(Rec);
         if (!Folder) return false;
+        const TGuard Held(Budget().Lock());  // another thread may make it give its descriptor back
         if (!Folder->Id) {
             struct stat St;
             if (Folder->Fd() < 0 || ::fstat(Folder->Fd(), &St) != 0 || !S_ISDIR(St.st_mode))
@@ -272,19 +286,28 @@ class TPosixFileSearch final : public TFileSearch {
 
     int OpenIn(TFolder& Above, const std::string& Name, unsigned Attr, TSearchRec& Rec) {
         if (Name.empty() || HoldsNul(Name) || Name.find('/') != std::string::npos) return EINVAL;
-        const int Base = Budget().DescriptorOf(Above);
-        if (Base < 0) return errno;
-        const int Fd = Budget().OpenWithRoom(
-            [&Name, Base] { return ::openat(Base, Name.c_str(), KOpenFlags); }, &Above);
+        std::unique_ptr<TFolder> Folder;
+        const int Fd = Budget().OpenFrom(
+            Above, [&Name](int Base) { return ::openat(Base, Name.c_str(), KOpenFlags); },
+            [&](int) { Folder = MadeAndAdded(&Above, Name, Attr, std::string()); });
         if (Fd < 0) return errno;
-        return Start(std::make_unique<TFolder>(*this, &Above, Name, Attr, std::string()), Fd, Rec);
+        return Start(std::move(Folder), Fd, Rec);
     }
 
-    // Reads the first entry of the folder just opened as Fd.
+    // A folder just opened, hung into the tree of folders and into the budget at once.
+    std::unique_ptr<TFolder> MadeAndAdded(TFolder* Parent, const std::string& Name, unsigned Mask,
+                                          std::string NameMask) {
+        const TGuard Held(Budget().Lock());
+        auto Folder = std::make_unique<TFolder>(*this, Parent, Name, Mask, std::move(NameMask));
+        Budget().Add(*Folder);
+        return Folder;
+    }
+
+    // Reads the first entry of the folder just opened as Fd, made and added to the budget;
+    // until its reader is made it holds no descriptor the budget could take back.
     int Start(std::unique_ptr<TFolder> Folder, int Fd, TSearchRec& Rec) {
         Folder->Reader = FMakeReader(Fd);
         if (!Folder->Reader) return errno;
-        Budget().Add(*Folder);
         if (const int Error = NextEntry(*Folder, Rec)) return Error;
         Rec.FindHandle = std::move(Folder);
         return 0;

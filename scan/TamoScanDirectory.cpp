@@ -4,25 +4,11 @@
 #include <vector>
 
 #include "FileSearch.h"
+#include "ReadAheadWalk.h"
+#include "ScanThreads.h"
+#include "WalkSteps.h"
 
 namespace {
-
-#ifdef _WIN32
-constexpr const char* KExtensionStops = ".\\:";
-#else
-constexpr const char* KExtensionStops = "./";
-#endif
-
-// The part of Name from its last dot on, or empty when there is none.
-std::string ExtensionOf(const std::string& Name) {
-    const auto Pos = Name.find_last_of(KExtensionStops);
-    if (Pos == std::string::npos || Name[Pos] != '.') return {};
-    return Name.substr(Pos);
-}
-
-bool IsSelfOrParent(const std::string& Name) {
-    return Name[0] == '.' && (Name.size() == 1 || (Name.size() == 2 && Name[1] == '.'));
-}
 
 // One folder on the current descent: its open enumeration, standing on the entry under
 // consideration, and the length of the walk's path up to the folder's delimiter.
@@ -30,13 +16,6 @@ struct TFrame {
     TSearchRec Rec;
     std::size_t PathLength;
     bool HoldsWantedFile = false;  // one of the folder's files is one the sink wants
-};
-
-// How the walk left a folder it went into or tried to.
-struct TFolderEnd {
-    TFolderReading Reading = TFolderReading::NotEntered;
-    std::string Reason;
-    bool HoldsWantedFile = false;
 };
 
 // The walk is a loop over an explicit stack rather than recursion, so that a deep tree
@@ -102,9 +81,7 @@ class TScan {
         Frame.HoldsWantedFile = FSink.FileWanted(Frame.Rec.Name) && FLayer.IsFile(Frame.Rec);
     }
 
-    bool ShouldDescend(const TSearchRec& Rec) const {
-        return FOptions.Depth == TWalkDepth::Recursive && (Rec.Attr & faDirectory);
-    }
+    bool ShouldDescend(const TSearchRec& Rec) const { return GoesInto(FOptions, Rec.Attr); }
 
     // Opens the folder of Frame's entry from Frame's enumeration and makes it the top of
     // the descent; false, with how the folder was left in End, when it cannot be opened
@@ -126,11 +103,8 @@ class TScan {
         return false;
     }
 
-    // How a folder was left when Error ended its reading: to its end when Error only marks
-    // the end of its entries.
     TFolderEnd Ended(int Error, bool HoldsWantedFile) const {
-        if (FLayer.NoMoreEntries(Error)) return {TFolderReading::Whole, {}, HoldsWantedFile};
-        return {TFolderReading::Partly, FLayer.ErrorText(Error), HoldsWantedFile};
+        return ::Ended(FLayer, Error, HoldsWantedFile);
     }
 
     // True when the folder that a link opened is on the current descent (going in would
@@ -172,7 +146,7 @@ class TScan {
     void Consider(const TFrame& Frame, const TFolderEnd& End, bool Entered = false) {
         const TSearchRec& Rec = Frame.Rec;
         const bool Folder = Rec.Attr & faDirectory;
-        const bool Listed = Passes(Rec, Folder);
+        const bool Listed = PassesFilters(FOptions, Rec.Name, Rec.Attr);
         if (!Listed && End.Reading == TFolderReading::NotEntered) return;
         std::string_view Path = FPath;
         if (!Entered) {
@@ -182,14 +156,6 @@ class TScan {
         }
         FSink.Hear({Path, Folder, false, Listed, End.Reading, End.Reason, End.HoldsWantedFile});
         if (Listed) ++FListed;
-    }
-
-    // True when the entry passes the filters.
-    bool Passes(const TSearchRec& Rec, bool Folder) const {
-        if (!FOptions.Extension.empty() && ExtensionOf(Rec.Name) != FOptions.Extension)
-            return false;
-        if (!FOptions.FileName.empty() && Rec.Name != FOptions.FileName) return false;
-        return Folder || FOptions.Entries == TWalkEntries::Every;
     }
 
     TFileSearch& FLayer;
@@ -224,7 +190,13 @@ void Walk(const std::string& Path, const TWalkOptions& Options, TScanSink& Sink,
     const std::string Folder = FolderPathWithDelimiter(Path);
     TFileSearch& Layer = CurrentFileSearch();
     if (!Layer.DirectoryExists(Folder)) return;
-    TScan(Layer, Options, Sink, Observer, Listed).Run(Folder);
+    // One folder alone has nothing to read ahead.
+    if (const unsigned Threads = ScanThreads();
+        Threads > 1 && Options.Depth == TWalkDepth::Recursive)
+        WalkReadingAhead(Layer, Folder, Options, Sink, Observer, Listed,
+                         Threads - 1);  // the walk's own thread is one of them
+    else
+        TScan(Layer, Options, Sink, Observer, Listed).Run(Folder);
 }
 
 }  // namespace

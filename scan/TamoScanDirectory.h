@@ -11,9 +11,11 @@
 class TScanObserver {
   public:
     virtual ~TScanObserver() = default;
-    // A folder is about to be read; Listed entries have been handed on so far.
+    // A folder is about to be read; Listed entries have been listed so far (with
+    // ScanDirectory, those the list held before included).
     virtual void FolderEntered(const std::string& Folder, std::size_t Listed) = 0;
-    // Polled between entries; true ends the scan at once, keeping what was handed on.
+    // Polled between entries, and while the scan waits for a folder to be read; true ends
+    // the scan at once, keeping what was handed on.
     virtual bool StopRequested() const = 0;
 };
 
@@ -45,7 +47,9 @@ struct TScanRecord {
 };
 
 // Hears a scan's entries, one at a time, in the scan's order: a scan that hands them on
-// as it finds them need not hold them all. Called on the scanning thread.
+// as it finds them need not hold them all. Called on the scanning thread, except
+// WantsPathsBelow and FileWanted: a scan that reads ahead (ScanThreads.h) asks them on
+// the threads that read folders, several at the same time.
 class TScanSink {
   public:
     virtual ~TScanSink() = default;
@@ -77,9 +81,10 @@ struct TWalkOptions {
 };
 
 // Walks the folder Path, handing Sink a record of every entry as Sink's Hear says, using
-// the file-search layer in force. Observer, when given, is told of every folder entered
-// and may stop the walk; a stopped walk hands on nothing more, the top folder included.
-// A path that names no folder hands on nothing.
+// the file-search layer in force; folders are read on as many threads as ScanThreads()
+// says, and the records are the same for any number. Observer, when given, is told of every folder
+// entered and may stop the walk; a stopped walk hands on nothing more, the top folder included. A
+// path that names no folder hands on nothing.
 void WalkDirectory(const std::string& Path, const TWalkOptions& Options, TScanSink& Sink,
                    TScanObserver* Observer = nullptr);
 
@@ -95,8 +100,8 @@ constexpr const char KAnyName[] = "";       // no restriction by name
 // its folder (depth-first post-order), entries in the order the file system delivers
 // them, each path the folder plus one delimiter plus the entry's name. Empty
 // Extension or FileName mean no restriction. What cannot be read contributes nothing.
-// The walk above, its listed entries appended. Observer, when given, is told of every
-// folder read and may stop the scan.
+// It is the walk above, appending the entries it lists. Observer, when given, is told of
+// every folder read and may stop the scan.
 void ScanDirectory(const std::string& Path, bool Recursive, TStringList* List,
                    const std::string& Extension, const std::string& FileName, bool DirectoriesOnly,
                    TScanObserver* Observer = nullptr);

@@ -14,7 +14,8 @@ run_packages=(
   qt6-translations-l10n
 )
 
-# What the test command needs besides.
+# What the test command needs besides (Free Pascal reads varnel-line's fpc form back as
+# a real compiler does).
 test_packages=(
   googletest libgtest-dev ccache
   g++-mingw-w64-x86-64-posix wine wine64
@@ -22,10 +23,11 @@ test_packages=(
   xvfb xauth
   twm xfonts-base x11-utils
   dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 orca
-  fd-find
+  fd-find fuse3 python3-fusepy
   file desktop-file-utils appstream imagemagick
   lintian help2man nsis icoutils
   clang libclang-rt-14-dev llvm
+  fp-compiler
 )
 
 case ${1:-all} in

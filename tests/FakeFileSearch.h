@@ -1,12 +1,14 @@
 #pragma once
 
 // An in-memory file-search layer: folders deliver their entries in the order given,
-// and faults can be put on any folder.
+// and faults can be put on any folder. Scans may read it from several threads once it is
+// built: what it counts is counted under a lock.
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -36,11 +38,20 @@ class TFakeFileSearch final : public TFileSearch {
     // The identity of Folder cannot be had from its enumeration.
     void FailIdentity(const std::string& Folder) { FFailIdentity.insert(Key(Folder)); }
 
-    int OpenEnumerations() const { return FOpen; }
-    int Started() const { return FStarted; }
+    int OpenEnumerations() const {
+        const std::lock_guard<std::mutex> Held(FCounts.Lock);
+        return FCounts.Open;
+    }
+    int Started() const {
+        const std::lock_guard<std::mutex> Held(FCounts.Lock);
+        return static_cast<int>(FCounts.StartedFolders.size());
+    }
     // Every folder whose enumeration started, resolved, with its final delimiter, in
     // the order they were started.
-    const std::vector<std::string>& StartedFolders() const { return FStartedFolders; }
+    std::vector<std::string> StartedFolders() const {
+        const std::lock_guard<std::mutex> Held(FCounts.Lock);
+        return FCounts.StartedFolders;
+    }
 
     bool DirectoryExists(const std::string& Path) override {
         return !HoldsNul(Path) && FFolders.count(Resolve(WithDelim(Path))) != 0;
@@ -88,24 +99,32 @@ class TFakeFileSearch final : public TFileSearch {
         std::string Name;
         unsigned Attr;
     };
+    struct TCounts {
+        mutable std::mutex Lock;
+        int Open = 0;
+        std::vector<std::string> StartedFolders;
+    };
     struct TFakeHandle final : TFindHandle {
-        TFakeHandle(const TFileSearch& Layer, std::string Folder, long Depth, int& Open)
-            : TFindHandle(Layer), Folder(std::move(Folder)), Depth(Depth), Open(Open) {
-            ++Open;
+        TFakeHandle(const TFileSearch& Layer, std::string Folder, long Depth, TCounts& Counts)
+            : TFindHandle(Layer), Folder(std::move(Folder)), Depth(Depth), Counts(Counts) {
+            const std::lock_guard<std::mutex> Held(Counts.Lock);
+            ++Counts.Open;
+            Counts.StartedFolders.push_back(this->Folder);
         }
-        ~TFakeHandle() override { --Open; }
+        ~TFakeHandle() override {
+            const std::lock_guard<std::mutex> Held(Counts.Lock);
+            --Counts.Open;
+        }
         std::string Folder;  // resolved, with the final delimiter
         long Depth;          // folders opened below the one opened by path
         std::size_t Next = 0;
-        int& Open;
+        TCounts& Counts;
     };
 
     int Start(const std::string& Folder, long Depth, TSearchRec& Rec) {
         if (Depth > KMaxDepth) return 206;
         if (!FFolders.count(Folder) || FFailStart.count(Folder)) return 3;
-        auto Handle = std::make_unique<TFakeHandle>(*this, Folder, Depth, FOpen);
-        ++FStarted;
-        FStartedFolders.push_back(Folder);
+        auto Handle = std::make_unique<TFakeHandle>(*this, Folder, Depth, FCounts);
         const int Result = Deliver(*Handle, Rec);
         if (Result == 0) Rec.FindHandle = std::move(Handle);
         return Result;
@@ -175,7 +194,5 @@ class TFakeFileSearch final : public TFileSearch {
     std::map<std::string, std::size_t> FFailFetch;
     std::map<std::string, std::size_t> FThrowFetch;
     std::set<std::string> FFailIdentity;
-    int FOpen = 0;
-    int FStarted = 0;
-    std::vector<std::string> FStartedFolders;
+    TCounts FCounts;
 };

@@ -8,36 +8,29 @@
 #include <chrono>
 #include <thread>
 
-#include "FileSearch.h"
+#include "ForwardingFileSearch.h"
 
-class TSlowFileSearch final : public TFileSearch {
+class TSlowFileSearch final : public TForwardingFileSearch {
   public:
     TSlowFileSearch(TFileSearch& Inner, std::chrono::milliseconds Delay)
-        : FInner(Inner), FDelay(Delay) {}
+        : TForwardingFileSearch(Inner), FDelay(Delay) {}
 
     int Reads() const { return FReads.load(); }
     int MostReadingAtOnce() const { return FMostAtOnce.load(); }
 
-    bool DirectoryExists(const std::string& Path) override { return FInner.DirectoryExists(Path); }
     int FindFirst(const std::string& Pattern, unsigned Attr, TSearchRec& Rec) override {
         const TReading Reading(*this);
-        return FInner.FindFirst(Pattern, Attr, Rec);
+        return TForwardingFileSearch::FindFirst(Pattern, Attr, Rec);
     }
     int FindFirstIn(const TSearchRec& Parent, const std::string& Name, unsigned Attr,
                     TSearchRec& Rec) override {
         const TReading Reading(*this);
-        return FInner.FindFirstIn(Parent, Name, Attr, Rec);
+        return TForwardingFileSearch::FindFirstIn(Parent, Name, Attr, Rec);
     }
     int FindNext(TSearchRec& Rec) override {
         const TReading Reading(*this);
-        return FInner.FindNext(Rec);
+        return TForwardingFileSearch::FindNext(Rec);
     }
-    void FindClose(TSearchRec& Rec) override { FInner.FindClose(Rec); }
-    bool FolderIdOf(const TSearchRec& Rec, TFileId& Id) override {
-        return FInner.FolderIdOf(Rec, Id);
-    }
-    bool NoMoreEntries(int Code) const override { return FInner.NoMoreEntries(Code); }
-    std::string ErrorText(int Code) const override { return FInner.ErrorText(Code); }
 
   private:
     // One read: counted as it starts, then the delay.
@@ -59,7 +52,6 @@ class TSlowFileSearch final : public TFileSearch {
         TSlowFileSearch& FLayer;
     };
 
-    TFileSearch& FInner;
     const std::chrono::milliseconds FDelay;
     std::atomic<int> FReads{0};
     std::atomic<int> FReading{0};

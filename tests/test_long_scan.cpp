@@ -21,6 +21,8 @@
 #include "ExceptionBox.h"
 #include "FakeFileSearch.h"
 #include "FileSearch.h"
+#include "ScanCommand.h"
+#include "ScanThreads.h"
 #include "SlowFileSearch.h"
 #include "TempTree.h"
 #include "TextBoundary.h"
@@ -111,6 +113,9 @@ class LongScan : public ::testing::Test {
     TFakeFileSearch Fake;
     TSlowFileSearch Slow{Fake, 5ms};
     TFileSearchOverride Use{Slow};
+    // Read by one thread, the small tree takes its seconds; read ahead on many it would
+    // be over before the progress shows.
+    TScanThreadsOverride OneReader{1};
     TMainForm Form;
 };
 
@@ -174,7 +179,7 @@ TEST_F(LongScan, ShowsProgressThenTheSameResultsAsAQuickScan) {
         QString::fromUtf8("Сканирование завершено. Папок в списке: %1. Длина строки: ")
             .arg(Folders);
     ASSERT_TRUE(Said.startsWith(Start)) << Said.toStdString() << " / " << Start.toStdString();
-    QString Length = Said.mid(Start.size()).section(u'.', 0, 0);
+    QString Length = Said.mid(Start.size()).section(u';', 0, 0);
     Length.remove(QRegularExpression(QStringLiteral("\\D")));
     EXPECT_EQ(Length, QString::number(FromText(Expected.Line).size())) << Said.toStdString();
     // A scan too short to show its progress says nothing, and takes the last word back.

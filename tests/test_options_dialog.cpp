@@ -7,7 +7,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,7 @@ TEST_F(OptionsDialog, ButtonOpensTheDialogWithTheOptionOffAndMasksTypedIn) {
     EXPECT_EQ(Dialog->MasksEdit->text(), KDefaultMasks);
     EXPECT_FALSE(Dialog->MasksEdit->isEnabled()) << "masks count only with the option on";
     EXPECT_TRUE(Dialog->PrefixEdit->text().isEmpty());
+    EXPECT_FALSE(Dialog->FoldPlatformsBox->isChecked()) << "folding is off by default";
     EXPECT_FALSE(Dialog->FaultLabel->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), Dialog->OnlyWithFilesBox);
 }
@@ -83,6 +86,9 @@ TEST_F(OptionsDialog, EveryControlIsNamed) {
     EXPECT_EQ(Name(Dialog->PrefixEdit), QString::fromUtf8("Префикс вместо папки в строке:"));
     EXPECT_EQ(Name(Dialog->Buttons->button(QDialogButtonBox::Ok)), QString::fromUtf8("ОК"));
     EXPECT_EQ(Name(Dialog->Buttons->button(QDialogButtonBox::Cancel)), QString::fromUtf8("Отмена"));
+    EXPECT_EQ(Name(Dialog->FoldPlatformsBox),
+              QString::fromUtf8("Папки платформ и конфигураций — как $(Platform) и $(Config)"));
+    EXPECT_FALSE(Description(Dialog->FoldPlatformsBox).isEmpty());
     EXPECT_FALSE(Description(Dialog->MasksEdit).isEmpty());
     EXPECT_FALSE(Description(Dialog->PrefixEdit).isEmpty());
 }
@@ -126,6 +132,87 @@ TEST_F(OptionsDialog, BothOptionsOnByKeyboard) {
     EXPECT_EQ(Form.Options().Masks, "*.pas,*.inc") << "the masks typed stay for next time";
     EXPECT_EQ(Form.Options().Prefix, "");
     EXPECT_FALSE(State()->isVisible());
+}
+
+// The library path in use is pasted (here typed) into its field, reached by the keys,
+// named and described for screen readers; the window notes how many entries it has.
+TEST_F(OptionsDialog, PathInUseByKeyboard) {
+    TOptionsDialog* Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_TRUE(Dialog->PathInUseEdit->text().isEmpty());
+    EXPECT_EQ(Name(Dialog->PathInUseEdit),
+              QString::fromUtf8("Путь библиотек, уже заданный в среде:"));
+    EXPECT_TRUE(Description(Dialog->PathInUseEdit).contains(QString::fromUtf8("Library path")));
+    // From the check box past the masks (off) and the prefix.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Dialog->PrefixEdit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Dialog->PathInUseEdit);
+    QTest::keyClicks(Dialog->PathInUseEdit,
+                     "$(BDSLIB)\\$(Platform)\\release;$(BDS)\\Imports;C:\\x");
+    QTest::keyClick(Dialog->PathInUseEdit, Qt::Key_Return);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(Form.Options().PathInUse, "$(BDSLIB)\\$(Platform)\\release;$(BDS)\\Imports;C:\\x");
+    ASSERT_TRUE(State()->isVisible());
+    EXPECT_EQ(Name(State()), QString::fromUtf8("Путь среды: папок 3"));
+    // Kept for the next time the dialog opens.
+    Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_EQ(Dialog->PathInUseEdit->text(),
+              "$(BDSLIB)\\$(Platform)\\release;$(BDS)\\Imports;C:\\x");
+    QTest::keyClick(Dialog, Qt::Key_Escape);
+    ASSERT_TRUE(Closed());
+}
+
+// The dialog draws its texts in the window's own font, not the application's larger one.
+TEST_F(OptionsDialog, DrawsInTheWindowsFont) {
+    TOptionsDialog* Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_EQ(Dialog->font(), Form.font());
+    const QFontInfo Window(Form.font());
+    for (QWidget* Control : Dialog->findChildren<QWidget*>()) {
+        const QFontInfo Shown(Control->font());
+        EXPECT_EQ(Shown.family(), Window.family()) << Control->metaObject()->className();
+        EXPECT_EQ(Shown.pixelSize(), Window.pixelSize()) << Control->metaObject()->className();
+    }
+#ifdef _WIN32
+    // The installations found (none in a test's prefix but the choice of none).
+    ASSERT_NE(Dialog->IdeBox, nullptr);
+    EXPECT_EQ(Dialog->IdeBox->itemText(0), QString::fromUtf8("(не брать)"));
+    EXPECT_EQ(Name(Dialog->IdeBox), QString::fromUtf8("Или взять из установленной среды:"));
+#else
+    EXPECT_EQ(Dialog->IdeBox, nullptr) << "no registry to read";
+#endif
+}
+
+// Folding is reached by Tab after the prefix and the path in use, turned on by Space and kept by
+// Enter; the window then says it is on, beside the other options, until it is turned off again.
+TEST_F(OptionsDialog, FoldingOnByKeyboardShowsAtAGlance) {
+    TOptionsDialog* Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    Dialog->PrefixEdit->setFocus();
+    QTest::keyClicks(Dialog->PrefixEdit, "$(ACME)");
+    // Past the path in use (and, on Windows, the installations found).
+    for (int Tab = 0; Tab < 3 && QApplication::focusWidget() != Dialog->FoldPlatformsBox; ++Tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Dialog->FoldPlatformsBox);
+    QTest::keyClick(Dialog->FoldPlatformsBox, Qt::Key_Space);
+    EXPECT_TRUE(Dialog->FoldPlatformsBox->isChecked());
+    QTest::keyClick(Dialog->FoldPlatformsBox, Qt::Key_Return);
+    ASSERT_TRUE(Closed());
+    EXPECT_TRUE(Form.Options().FoldPlatforms);
+    ASSERT_TRUE(State()->isVisible());
+    EXPECT_EQ(Name(State()),
+              QString::fromUtf8("Префикс: $(ACME) · Платформы: $(Platform), $(Config)"));
+
+    Dialog = Open();
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_TRUE(Dialog->FoldPlatformsBox->isChecked());
+    QTest::mouseClick(Dialog->FoldPlatformsBox, Qt::LeftButton);
+    QTest::mouseClick(Dialog->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(Closed());
+    EXPECT_FALSE(Form.Options().FoldPlatforms);
+    EXPECT_EQ(Name(State()), QString::fromUtf8("Префикс: $(ACME)"));
 }
 
 // Each option alone shows alone.

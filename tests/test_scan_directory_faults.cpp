@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <mutex>
 #include <stdexcept>
 
 #include "FakeFileSearch.h"
 #include "NotReadHeard.h"
 #include "ScanHelpers.h"
+#include "ScanThreads.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -38,6 +42,8 @@ class ScanOverFake : public ::testing::Test {
 };
 
 // A sink that wants the files ending in ".pas", and logs what the scan asks and tells.
+// Files are asked about on the threads that read folders: those questions are logged
+// under a lock, in Log while one thread reads, else in Asked.
 class TUnitSink final : public TScanSink {
   public:
     void Hear(const TScanRecord& Record) override {
@@ -46,14 +52,20 @@ class TUnitSink final : public TScanSink {
     }
     bool LooksAtFiles() const override { return true; }
     bool FileWanted(std::string_view Name) const override {
-        Log.push_back("ask " + std::string(Name));
+        const std::lock_guard<std::mutex> Held(FLock);
+        (ScanThreads() == 1 ? Log : Asked).push_back("ask " + std::string(Name));
         return Name.size() > 4 && Name.substr(Name.size() - 4) == ".pas";
     }
     mutable TStringList Log;
+    mutable TStringList Asked;
+
+  private:
+    mutable std::mutex FLock;
 };
 
 // The files of a folder are asked about until one is wanted, folders never; each folder's
-// record tells whether it holds one, and the top folder's comes last.
+// record tells whether it holds one, and the top folder's comes last. Read on several
+// threads, the same questions are asked, in any order.
 TEST_F(ScanOverFake, FilesAreLookedAtUntilOneIsWanted) {
     Fake.File("src/A/a.txt");
     Fake.File("src/A/u1.pas");
@@ -64,9 +76,24 @@ TEST_F(ScanOverFake, FilesAreLookedAtUntilOneIsWanted) {
     TUnitSink Sink;
     WalkDirectory(P("src"), TWalkOptions{}, Sink);
     const std::string D(1, PathDelim);
-    EXPECT_EQ(Sink.Log, (TStringList{"ask a.txt", "ask u1.pas", P("src/A/x.pas") + D + " no",
-                                     P("src/A") + D + " yes", "ask b.txt", P("src/B") + D + " no",
-                                     "ask top.pas", P("src") + D + " top yes"}));
+    TStringList Expected{"ask a.txt",
+                         "ask u1.pas",
+                         P("src/A/x.pas") + D + " no",
+                         P("src/A") + D + " yes",
+                         "ask b.txt",
+                         P("src/B") + D + " no",
+                         "ask top.pas",
+                         P("src") + D + " top yes"};
+    if (ScanThreads() > 1) {
+        const auto IsAsk = [](const std::string& Line) { return Line.rfind("ask ", 0) == 0; };
+        TStringList Asks;
+        std::copy_if(Expected.begin(), Expected.end(), std::back_inserter(Asks), IsAsk);
+        Expected.erase(std::remove_if(Expected.begin(), Expected.end(), IsAsk), Expected.end());
+        std::sort(Asks.begin(), Asks.end());
+        std::sort(Sink.Asked.begin(), Sink.Asked.end());
+        EXPECT_EQ(Sink.Asked, Asks);
+    }
+    EXPECT_EQ(Sink.Log, Expected);
     // Looking at files changes nothing of what is listed.
     EXPECT_EQ(ScanFolders("src"), (TStringList{P("src/A/x.pas"), P("src/A"), P("src/B")}));
 }
@@ -354,13 +381,22 @@ TEST(ScanDirectory, RenamingAClosedFolderDeepDownLosesOnlyWhatIsToldOf) {
     std::sort(Sorted.begin(), Sorted.end());
     std::set_difference(Before.begin(), Before.end(), Sorted.begin(), Sorted.end(),
                         std::back_inserter(Missing));
+    // Exactly what lies below the folders told of is missing.
     TStringList Told;
-    for (const std::string& Folder : Sink.NotRead) Told.push_back(Folder + "inner");
-    std::sort(Told.begin(), Told.end());
-    EXPECT_FALSE(Told.empty());
+    for (const std::string& Path : Before)
+        for (const std::string& Folder : Sink.NotRead)
+            if (Path.compare(0, Folder.size(), Folder) == 0) {
+                Told.push_back(Path);
+                break;
+            }
+    EXPECT_FALSE(Sink.NotRead.empty());
     EXPECT_EQ(Missing, Told);
+    // Read ahead on other threads, a folder may be reached while the observer renames,
+    // before the impostor is in place: then it is missing.
+    const std::string Stale = std::generic_category().message(ESTALE);
+    const std::string Gone = ScanThreads() > 1 ? std::generic_category().message(ENOENT) : Stale;
     for (const std::string& Reason : Sink.Reasons)
-        EXPECT_EQ(Reason, std::generic_category().message(ESTALE));
+        EXPECT_TRUE(Reason == Stale || Reason == Gone) << Reason;
     RemoveBelow(Tree.Root());
 }
 
@@ -409,6 +445,12 @@ TEST_F(ScanOverFake, ObserverIsToldOfEveryFolderRead) {
     EXPECT_EQ(Observer.Entered,
               (TStringList{P("src") + D, P("src/A") + D, P("src/A/A1") + D, P("src/B") + D}));
     EXPECT_EQ(Observer.ListedSoFar, (std::vector<std::size_t>{0, 0, 0, 2}));
+    // What the list held before counts as listed.
+    TStopAfter Appending(100);
+    TStringList Kept{"kept"};
+    ScanDirectory(P("src"), KRecursive, &Kept, KAnyExtension, KAnyName, KDirectoriesOnly,
+                  &Appending);
+    EXPECT_EQ(Appending.ListedSoFar, (std::vector<std::size_t>{1, 1, 1, 3}));
 }
 
 // Keeps what a scan hands on.

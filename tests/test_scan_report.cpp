@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -74,6 +75,20 @@ class ScanReport : public WindowAfterScan {
         QTest::mouseClick(Dialog->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         return QTest::qWaitFor([&] { return !Form.findChild<TOptionsDialog*>(); }, 5000);
     }
+
+    // Types PathInUse into the dialog's field for the library path in use, and OK.
+    bool ChoosePathInUse(const std::string& PathInUse) {
+        QTest::mouseClick(Form.findChild<QPushButton*>("OptionsButton"), Qt::LeftButton);
+        TOptionsDialog* Dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (Dialog = Form.findChild<TOptionsDialog*>()); }, 5000))
+            return false;
+        Dialog->PathInUseEdit->setFocus();
+        QTest::keyClick(Dialog->PathInUseEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Dialog->PathInUseEdit, Qt::Key_Delete);
+        QTest::keyClicks(Dialog->PathInUseEdit, FromText(PathInUse));
+        QTest::keyClick(Dialog->PathInUseEdit, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return !Form.findChild<TOptionsDialog*>(); }, 5000);
+    }
 };
 
 // Each new control stays clear of every control of the form, at the design size and
@@ -123,13 +138,46 @@ void MakeLineOfLength(const TTempTree& Tree, std::size_t Units, const std::strin
     }
 }
 
+// The build command a line makes, as the window's system counts it, for a line of Units
+// UTF-16 code units and Bytes bytes as the build sees it: MSBuild's compiler command on
+// Windows (four copies and 1,000 characters more), Free Pascal's one argument elsewhere
+// ("-Fu", the bytes and a NUL).
+std::size_t ExpectedCommand(std::size_t Units, std::size_t Bytes) {
+#ifdef _WIN32
+    (void)Bytes;
+    return 4 * Units + 1000;
+#else
+    (void)Units;
+    return Bytes + 4;
+#endif
+}
+
+// The longest line whose command passes: 7,750 characters on Windows, 131,068 bytes
+// elsewhere (for an ASCII line, as many UTF-16 code units).
+#ifdef _WIN32
+constexpr std::size_t KLongestLine = 7750;
+#else
+constexpr std::size_t KLongestLine = 131068;
+#endif
+
+// The digits the length label shows: the line's UTF-16 code units as written, then its
+// command's length, from the line as the build sees it (Units and Bytes).
+std::string LengthDigits(std::size_t Written, std::size_t Units, std::size_t Bytes) {
+    return std::to_string(Written) + std::to_string(ExpectedCommand(Units, Bytes));
+}
+
+// The same for a line the build sees as it is written (no prefix), ASCII.
+std::string LengthDigits(std::size_t Units) {
+    return LengthDigits(Units, Units, Units);
+}
+
 struct TLengthCase {
     const char* Title;
     std::size_t Units;
     const char* Lead;  // starts the first name
     std::size_t LeadUnits;
-    bool Batch;  // past the batch file's limit
-    bool Build;  // past MSBuild's
+    std::size_t LeadBytes;
+    bool Past;  // past the command's limit
 };
 
 void PrintTo(const TLengthCase& Case, std::ostream* Out) {
@@ -138,9 +186,11 @@ void PrintTo(const TLengthCase& Case, std::ostream* Out) {
 
 class LengthEdges : public ScanReport, public ::testing::WithParamInterface<TLengthCase> {};
 
-// The length shown is the line's in UTF-16 code units, as Windows counts it: a character
-// outside the BMP counts two. Past 8,191 a warning tells that a batch command fails, past
-// 32,000 that MSBuild does; both name what shortens the line. The warning fits its label.
+// The length shown is the line's in UTF-16 code units, as Windows counts it (a character
+// outside the BMP counts two), and the command's that a build makes of it: on Windows
+// MSBuild's, which passes the path four times and fails past 32,000; elsewhere Free
+// Pascal's one argument, which the system takes up to 131,072 bytes. Past the limit a
+// warning says why and what shortens it. The warning fits its label.
 TEST_P(LengthEdges, LengthAndWarningAtTheLimits) {
     const TLengthCase& Case = GetParam();
     TTempTree Tree;
@@ -151,65 +201,87 @@ TEST_P(LengthEdges, LengthAndWarningAtTheLimits) {
     QLabel* Warning = Label("LengthWarning");
     EXPECT_TRUE(Length->isVisible());
     EXPECT_TRUE(Length->text().startsWith(QString::fromUtf8("Длина строки: ")));
-    EXPECT_EQ(Digits(Length->text()), std::to_string(Case.Units));
-    EXPECT_FALSE(Length->text().contains(QString::fromUtf8("для сборки")));
-    EXPECT_EQ(Warning->isVisible(), Case.Batch || Case.Build);
+#ifdef _WIN32
+    EXPECT_TRUE(Length->text().contains(QString::fromUtf8("; команда MSBuild: ")));
+#else
+    EXPECT_TRUE(Length->text().contains(QString::fromUtf8("; аргумент fpc -Fu: ")));
+    EXPECT_TRUE(Length->text().endsWith(QString::fromUtf8(" байт")));
+#endif
+    EXPECT_EQ(Digits(Length->text()),
+              LengthDigits(Case.Units, Case.Units, Case.Units - Case.LeadUnits + Case.LeadBytes));
+    EXPECT_EQ(Warning->isVisible(), Case.Past);
     if (!Warning->isVisible()) return;
-    // On the form, in short: what fails, that the limit is the whole command's, what helps.
+    // On the form, in short: what fails and why, what helps.
     const QString Text = Warning->text();
-    EXPECT_EQ(Text.contains("MSBuild"), Case.Build);
-    EXPECT_EQ(Text.contains(QString::fromUtf8("пакетный файл")), !Case.Build);
-    EXPECT_TRUE(Text.contains(QString::fromUtf8("на всю команду, рядом тоже риск")));
-    EXPECT_TRUE(Text.contains(QString::fromUtf8("маски или путь короче")));
-    // The whole sentence as its tooltip and description.
     const QString Whole = Warning->toolTip();
     EXPECT_EQ(Warning->accessibleDescription(), Whole);
-    EXPECT_EQ(Whole.contains("MSBuild"), Case.Build);
-    EXPECT_EQ(Whole.contains(QString::fromUtf8("пакетном файле")), !Case.Build);
-    EXPECT_TRUE(Whole.contains(QString::fromUtf8("на всю команду")));
-    EXPECT_TRUE(Whole.contains(QString::fromUtf8("уже под угрозой")));
+#ifdef _WIN32
+    EXPECT_TRUE(Text.contains(QString::fromUtf8("Команда MSBuild длиннее 32")));
+    EXPECT_TRUE(Text.contains(QString::fromUtf8("четыре раза")));
+    // The whole sentence: the command's length, why, where builds fail, what does not.
+    EXPECT_TRUE(Whole.contains(
+        QString::fromUtf8("займёт %1 знаков")
+            .arg(QLocale(QLocale::Russian)
+                     .toString(static_cast<qulonglong>(ExpectedCommand(Case.Units, 0))))));
+    EXPECT_TRUE(Whole.contains(QString::fromUtf8("после -U, -I, -O и -R")));
+    EXPECT_TRUE(Whole.contains(QString::fromUtf8("на сервере сборки и в установщиках")));
+    EXPECT_TRUE(
+        Whole.contains(QString::fromUtf8("компилятор самой среды такого предела не знает")));
+#else
+    EXPECT_TRUE(Text.contains(QString::fromUtf8("Аргумент fpc -Fu длиннее 131")));
+    EXPECT_TRUE(Whole.contains(QString::fromUtf8("одним аргументом Free Pascal")));
+#endif
+    EXPECT_TRUE(Text.contains(QString::fromUtf8("Сократят маски, путь короче, меньше библиотек.")));
     EXPECT_TRUE(Whole.contains(QString::fromUtf8("маски файлов")));
     EXPECT_TRUE(Whole.contains(QString::fromUtf8("более коротким путём")));
+    EXPECT_TRUE(Whole.contains(QString::fromUtf8("меньше библиотек в пути среды")));
+    EXPECT_TRUE(Whole.contains(QString::fromUtf8("файл ответов")));
     EXPECT_EQ(Warning->styleSheet(), QStringLiteral("color: #ff0000;"));
     EXPECT_LE(Warning->heightForWidth(Warning->width()), Warning->height()) << "clipped";
 }
 
 const char* const KClef = "\xF0\x9D\x84\x9E";  // U+1D11E: four bytes, two UTF-16 units
+#ifdef _WIN32
+// Its two code units count two, whatever its bytes.
+constexpr std::size_t KOutsideBmpAtLimit = KLongestLine;
+#else
+// Its four bytes count two more than its code units.
+constexpr std::size_t KOutsideBmpAtLimit = KLongestLine - 2;
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Window, LengthEdges,
-    ::testing::Values(TLengthCase{"Short", 300, "", 0, false, false},
-                      TLengthCase{"BatchLimit", 8191, "", 0, false, false},
-                      TLengthCase{"PastBatchLimit", 8192, "", 0, true, false},
-                      TLengthCase{"BuildLimit", 32000, "", 0, true, false},
-                      TLengthCase{"PastBuildLimit", 32001, "", 0, true, true},
-                      TLengthCase{"OutsideBmpAtBatchLimit", 8191, KClef, 2, false, false},
-                      TLengthCase{"OutsideBmpPastBatchLimit", 8192, KClef, 2, true, false},
-                      TLengthCase{"OutsideBmpPastBuildLimit", 32001, KClef, 2, true, true}),
+    ::testing::Values(TLengthCase{"Short", 300, "", 0, 0, false},
+                      TLengthCase{"AtTheLimit", KLongestLine, "", 0, 0, false},
+                      TLengthCase{"PastTheLimit", KLongestLine + 1, "", 0, 0, true},
+                      TLengthCase{"OutsideBmpAtTheLimit", KOutsideBmpAtLimit, KClef, 2, 4, false},
+                      TLengthCase{"OutsideBmpPastTheLimit", KOutsideBmpAtLimit + 1, KClef, 2, 4,
+                                  true}),
     [](const ::testing::TestParamInfo<TLengthCase>& Info) { return Info.param.Title; });
 
 // Editing the line is followed once typing pauses: one character more crosses the
-// batch limit and raises the warning, taking it away again drops it.
+// command's limit and raises the warning, taking it away again drops it.
 TEST_F(ScanReport, LengthFollowsAnEditAcrossALimit) {
     TTempTree Tree;
-    MakeLineOfLength(Tree, 8191);
+    MakeLineOfLength(Tree, KLongestLine);
     ASSERT_TRUE(Scan(Tree.Root()));
     QLabel* Length = Label("LengthLabel");
     QLabel* Warning = Label("LengthWarning");
-    ASSERT_EQ(Digits(Length->text()), "8191");
+    ASSERT_EQ(Digits(Length->text()), LengthDigits(KLongestLine));
     ASSERT_FALSE(Warning->isVisible());
 
     Form.TypeLibEdit->setFocus();
     QTest::keyClick(Form.TypeLibEdit, Qt::Key_End);
     QTest::keyClick(Form.TypeLibEdit, Qt::Key_Z);
     // Not on every key: the count waits for the pause.
-    EXPECT_EQ(Digits(Length->text()), "8191");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Digits(Length->text()) == "8192"; }, 5000));
+    EXPECT_EQ(Digits(Length->text()), LengthDigits(KLongestLine));
+    const std::string After = LengthDigits(KLongestLine + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Digits(Length->text()) == After; }, 5000));
     EXPECT_TRUE(Warning->isVisible());
-    EXPECT_FALSE(Warning->text().contains("MSBuild"));
 
     QTest::keyClick(Form.TypeLibEdit, Qt::Key_Backspace);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Digits(Length->text()) == "8191"; }, 5000));
+    const std::string Back = LengthDigits(KLongestLine);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Digits(Length->text()) == Back; }, 5000));
     EXPECT_FALSE(Warning->isVisible());
 }
 
@@ -223,7 +295,7 @@ TEST_F(ScanReport, ShortScanSpeaksOnlyWhenThereIsSomethingToHeed) {
     EXPECT_FALSE(Form.ScanStatus->isVisible());
 
     TTempTree Long;
-    MakeLineOfLength(Long, 32001);
+    MakeLineOfLength(Long, KLongestLine + 1);
     ASSERT_TRUE(Scan(Long.Root()));
     ASSERT_TRUE(Form.ScanStatus->isVisible());
     const QString Said = Form.ScanStatus->text();
@@ -391,26 +463,24 @@ TEST_F(ScanReport, OptionsReachTheScanAndTheLength) {
     EXPECT_EQ(LibraryLine(), FromText(Line));
     const std::string Build = Tree.Path("src/inner") + ";" + Tree.Path("src") + ";";
     QLabel* Length = Label("LengthLabel");
-    EXPECT_EQ(
-        Length->text(),
-        QString::fromUtf8("Длина строки: %1, для сборки: %2").arg(Line.size()).arg(Build.size()));
+    EXPECT_EQ(Digits(Length->text()), LengthDigits(Line.size(), Build.size(), Build.size()));
 
     // One more entry with the prefix: the build sees the typed folder there too.
     Form.TypeLibEdit->setFocus();
     QTest::keyClick(Form.TypeLibEdit, Qt::Key_End);
     QTest::keyClicks(Form.TypeLibEdit, FromText("$(ACME)" + D + "z;"));
     const std::string BuildAfter = Build + Tree.Root() + D + "z;";
-    const QString Expected = QString::fromUtf8("Длина строки: %1, для сборки: %2")
-                                 .arg(Line.size() + 10)
-                                 .arg(BuildAfter.size());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Length->text() == Expected; }, 5000))
+    const std::string Expected =
+        LengthDigits(Line.size() + 10, BuildAfter.size(), BuildAfter.size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Digits(Length->text()) == Expected; }, 5000))
         << Length->text().toStdString();
 
     // Options off again: every folder, the real paths, one length.
     ASSERT_TRUE(ChooseOptions(false, ""));
     ASSERT_TRUE(Scan(Tree.Root()));
     EXPECT_EQ(Memo().split('\n').size(), 4);
-    EXPECT_FALSE(Length->text().contains(QString::fromUtf8("для сборки")));
+    const std::size_t Plain = LibraryLine().toUtf8().size();
+    EXPECT_EQ(Digits(Length->text()), LengthDigits(Plain));
 }
 
 // A line of hundreds of thousands of characters, edited after a scan with a prefix, is
@@ -436,9 +506,100 @@ TEST_F(ScanReport, ALongEditedLineIsCountedForTheBuildWhole) {
     Build += Root + Long + ";other;" + QChar(0xD800) + ";" + FromText(Tree.Root());
     Form.TypeLibEdit->setText(Line);
     QLabel* Length = Label("LengthLabel");
-    const std::string Expected = std::to_string(Line.size()) + std::to_string(Build.size());
+    // The lone surrogate is one replacement character for the build: one code unit, the
+    // three bytes of U+FFFD.
+    QString Replaced = Build;
+    Replaced.replace(QChar(0xD800), QChar(0xFFFD));
+    const std::string Expected =
+        std::to_string(Line.size()) +
+        std::to_string(ExpectedCommand(static_cast<std::size_t>(Build.size()),
+                                       static_cast<std::size_t>(Replaced.toUtf8().size())));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Digits(Length->text()) == Expected; }, 5000))
         << Length->text().toStdString() << " / " << Expected;
+}
+
+// With a library path in use the line is that path as it stands, then the scanned folders
+// it does not name yet; the notice under the list says how many were there already,
+// which of its entries names no folder and which macro is not known, and the length
+// counts the whole line.
+TEST_F(ScanReport, ThePathInUseGoesFirstAndIsNotRepeated) {
+    TTempTree Tree;
+    Tree.Folder("lib/inner");
+    Tree.Folder("src");
+    // lib written another way that names the same folder.
+#ifdef _WIN32
+    std::string Same = Tree.Path("LIB") + "\\";
+#else
+    const std::string Same = Tree.Path("./lib") + "/";
+#endif
+    const std::string InUse =
+        Same + ";" + Tree.Path("gone") + ";$(VARNEL_NOWHERE)" + std::string(1, PathDelim) + "x";
+    ASSERT_TRUE(ChoosePathInUse(InUse));
+    ASSERT_TRUE(Scan(Tree.Root()));
+    const QString Line = LibraryLine();
+    ASSERT_TRUE(Line.startsWith(FromText(InUse + ";"))) << Line.toStdString();
+    QStringList Added =
+        Line.mid(static_cast<qsizetype>(FromText(InUse).size()) + 1).split(';', Qt::SkipEmptyParts);
+    Added.sort();
+    EXPECT_EQ(Added, QStringList({FromText(Tree.Path("lib/inner")), FromText(Tree.Path("src"))}));
+    // Every folder is still listed, the one in the path in use marked so.
+    const QStringList Listed = Memo().split('\n');
+    EXPECT_EQ(Listed.size(), 3);
+    EXPECT_TRUE(Listed.contains(FromText(Tree.Path("lib")) +
+                                QString::fromUtf8("  [уже в пути среды: в строку не добавлена]")))
+        << Memo().toStdString();
+    EXPECT_TRUE(Listed.contains(FromText(Tree.Path("src")))) << Memo().toStdString();
+    const QString Notice = Label("UnreadLabel")->accessibleName();
+    EXPECT_TRUE(Notice.contains(QString::fromUtf8("Уже в пути среды, не добавлено папок: 1")))
+        << Notice.toStdString();
+    EXPECT_TRUE(Notice.contains(
+        QString::fromUtf8("Нет таких папок в пути среды: 1 (%1)").arg(FromText(Tree.Path("gone")))))
+        << Notice.toStdString();
+    EXPECT_TRUE(Notice.contains(
+        QString::fromUtf8("Неизвестные макросы, посчитаны как написаны: $(VARNEL_NOWHERE)")))
+        << Notice.toStdString();
+    // The screen reader hears it with the end of the scan.
+    EXPECT_TRUE(Form.ScanStatus->text().contains(Notice)) << Form.ScanStatus->text().toStdString();
+    const std::size_t Units = static_cast<std::size_t>(Line.size());
+    EXPECT_EQ(Digits(Label("LengthLabel")->text()),
+              LengthDigits(Units, Units, static_cast<std::size_t>(Line.toUtf8().size())));
+}
+
+// With masks on, a unit that stands in two folders of the line is counted, with the
+// folder the compiler takes it from: the first in the line.
+TEST_F(ScanReport, UnitsFoundTwiceAreCounted) {
+    TTempTree Tree;
+    Tree.File("Lib/Sub/Json.pas");
+    Tree.File("Lib/Sub/Json.dcu");
+    Tree.File("Lib/json.dcu");
+    Tree.File("Lib/Other.pas");
+    ASSERT_TRUE(ChooseOptions(true, ""));
+    ASSERT_TRUE(Scan(Tree.Root()));
+    ASSERT_EQ(LibraryLine(), FromText(Tree.Path("Lib/Sub") + ";" + Tree.Path("Lib") + ";"));
+    const QString Notice = Label("UnreadLabel")->accessibleName();
+#ifdef _WIN32
+    const bool Twice = true;  // json.dcu is Json's unit there
+#else
+    const bool Twice = false;  // and another's here
+#endif
+    EXPECT_EQ(
+        Notice.contains(QString::fromUtf8("Модулей в двух папках и более: 1 (Json берётся из %1)")
+                            .arg(FromText(Tree.Path("Lib/Sub")))),
+        Twice)
+        << Notice.toStdString();
+    Tree.File("Lib/Json.pas");
+    ASSERT_TRUE(Scan(Tree.Root()));
+    // The list says it beside the folder the compiler takes the unit from.
+    EXPECT_EQ(Memo(), FromText(Tree.Path("Lib/Sub")) +
+                          QString::fromUtf8("  [модули есть и в папках дальше по строке, берутся "
+                                            "отсюда: Json]\n") +
+                          FromText(Tree.Path("Lib")));
+    EXPECT_TRUE(
+        Label("UnreadLabel")
+            ->accessibleName()
+            .contains(QString::fromUtf8("Модулей в двух папках и более: 1 (Json берётся из %1)")
+                          .arg(FromText(Tree.Path("Lib/Sub")))))
+        << Label("UnreadLabel")->accessibleName().toStdString();
 }
 
 }  // namespace

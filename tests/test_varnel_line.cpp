@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,11 @@ TEST(VarnelLine, HelpAndVersionGoToStandardOutput) {
         const TProgramRun Help = Line({Option});
         EXPECT_EQ(Help.Exit, 0) << Option;
         EXPECT_TRUE(StartsWith(Help.Out, "Usage: varnel-line [OPTION]... FOLDER\n")) << Help.Out;
-        for (const char* Named : {"--filter", "--having", "--prefix", "--max-length", "--list",
-                                  "-0, --null", "-h, --help", "--version"})
+        for (const char* Named :
+             {"--filter", "--having", "--prefix", "--existing TEXT", "--existing @FILE",
+              "--ide N.0/PLATFORM", "--ide list", "--max-length", "--max-command", "--threads",
+              "--format NAME", "--relative-to DIR", "--fold-platforms", "--list", "-0, --null",
+              "-h, --help", "--version"})
             EXPECT_NE(Help.Out.find(Named), std::string::npos) << Named;
         EXPECT_EQ(Help.Err, "") << Option;
     }
@@ -96,6 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--max-length=99999999999999999999999", "ROOT"},
                    "--max-length needs a whole number of UTF-16 code units, not "},
         TUsageCase{"NullWithoutList", {"-0", "ROOT"}, "--null works with --list only"},
+        TUsageCase{"ThreadsWithoutNumber", {"ROOT", "--threads"}, "--threads needs a number"},
+        TUsageCase{"ThreadsNone",
+                   {"--threads=0", "ROOT"},
+                   "--threads needs a whole number from 1 to 1024, not '0'"},
+        TUsageCase{"ThreadsTooMany",
+                   {"--threads", "1025", "ROOT"},
+                   "--threads needs a whole number from 1 to 1024, not '1025'"},
+        TUsageCase{"ThreadsNotANumber",
+                   {"--threads", "all", "ROOT"},
+                   "--threads needs a whole number from 1 to 1024, not 'all'"},
+        TUsageCase{"ThreadsTwice", {"--threads=2", "--threads=3", "ROOT"}, "--threads given twice"},
         TUsageCase{"MaxLengthWithList",
                    {"--list", "--max-length=10", "ROOT"},
                    "--max-length holds the line, which --list does not print"},
@@ -112,8 +128,71 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--prefix=$(A)\t", "ROOT"},
                    "the prefix $(A)\\x09 holds a control character"},
         TUsageCase{
-            "FilterNamedByAPrefixOfItsName", {"--filt", "x", "ROOT"}, "unknown option --filt"}),
+            "FilterNamedByAPrefixOfItsName", {"--filt", "x", "ROOT"}, "unknown option --filt"},
+        TUsageCase{"MaxCommandNotANumber",
+                   {"--max-command", "32k", "ROOT"},
+                   "--max-command needs a whole number, not '32k'"},
+        TUsageCase{"MaxCommandWithList",
+                   {"--list", "--max-command=10", "ROOT"},
+                   "--max-command holds the line's command, which --list does not print"},
+        TUsageCase{"ExistingWithoutText", {"ROOT", "--existing"}, "--existing needs a text"},
+        TUsageCase{
+            "ExistingTwice", {"--existing", "a", "--existing=b", "ROOT"}, "--existing given twice"},
+        TUsageCase{"ExistingWithList",
+                   {"--list", "--existing", "a", "ROOT"},
+                   "the path in use goes into the line, which --list does not print"},
+        TUsageCase{"ExistingAndIde",
+                   {"--existing", "a", "--ide", "23.0/Win32", "ROOT"},
+                   "--existing and --ide each give the path in use: only one of them"},
+        TUsageCase{"IdeListWithAFolder",
+                   {"--ide", "list", "ROOT"},
+                   "--ide list prints the versions found, and takes no folder"},
+        TUsageCase{"NoFolderWithExisting", {"--existing", "a"}, "no folder given"},
+        TUsageCase{"ExistingWithAForm",
+                   {"--existing", "a", "--format=dcc", "ROOT"},
+                   "the path in use is merged into the line form only, not into --format dcc"},
+        TUsageCase{"FormNamedWrongly",
+                   {"--format", "xml", "ROOT"},
+                   "--format xml names no form; the forms: line dcc dproj lazarus fpc gcc json"},
+        TUsageCase{"FormInUpperCase", {"--format=DCC", "ROOT"}, "--format DCC names no form"},
+        TUsageCase{"FormWithoutName", {"ROOT", "--format"}, "--format needs a text"},
+        TUsageCase{"FormWithList",
+                   {"--list", "--format=json", "ROOT"},
+                   "--format, --relative-to and --fold-platforms write the line, which --list "
+                   "does not print"},
+        TUsageCase{"FoldWithList",
+                   {"--fold-platforms", "--list", "ROOT"},
+                   "--format, --relative-to and --fold-platforms write the line"},
+        TUsageCase{"RelativeToNothing", {"--relative-to=", "ROOT"}, "--relative-to needs a folder"},
+        TUsageCase{"RelativeToWithPrefix",
+                   {"--relative-to", "ROOT", "--prefix=$(A)", "ROOT"},
+                   "--relative-to and --prefix both say how an entry starts; give one of them"}),
     [](const ::testing::TestParamInfo<TUsageCase>& Info) { return Info.param.Title; });
+
+// --ide takes a version and a platform, and only where there is a registry to read.
+TEST(VarnelLine, IdeNeedsItsFormAndTheRegistry) {
+#ifdef _WIN32
+    const std::vector<std::string> Args = {"--ide", "23.0", "ROOT"};
+    const std::string Reason =
+        "--ide takes a version and a platform, such as 23.0/Win64, or list; not '23.0'";
+#else
+    const std::vector<std::string> Args = {"--ide", "23.0/Win64", "ROOT"};
+    const std::string Reason =
+        "--ide reads the IDE's settings from the Windows registry, which this system has not";
+#endif
+    TTempTree Tree;
+    std::vector<std::string> WithFolder = Args;
+    WithFolder.back() = Tree.Root();
+    const TProgramRun Run = Line(WithFolder);
+    EXPECT_EQ(Run.Exit, 64);
+    EXPECT_EQ(Run.Out, "");
+    EXPECT_TRUE(StartsWith(Run.Err, "varnel-line: " + Reason + "\nUsage: varnel-line")) << Run.Err;
+#ifndef _WIN32
+    const TProgramRun List = Line({"--ide", "list"});
+    EXPECT_EQ(List.Exit, 64);
+    EXPECT_TRUE(StartsWith(List.Err, "varnel-line: " + Reason + "\n")) << List.Err;
+#endif
+}
 
 TEST(VarnelLine, NotAFolderIsOneLineOnStandardErrorAndExit2) {
     TTempTree Tree;
@@ -190,6 +269,98 @@ TEST_F(VarnelLineOnTree, MasksKeepFoldersWithUnitsAndAPrefixReplacesTheFolder) {
               P("proj/Lib/Sub/Deep") + "\n" + P("proj/Lib/Sub") + "\n" + P("proj/Lib") + "\n");
 }
 
+// With a library path in use the line is that path as it stands, then the scanned
+// folders it lacks; what the build would not find, and units found twice, are named.
+TEST_F(VarnelLineOnTree, MergesAfterThePathInUse) {
+    const std::string Root = P("proj");
+    const std::string Sub = P("proj/Lib/Sub");
+    const std::string Lib = P("proj/Lib");
+    const std::string Deep = P("proj/Lib/Sub/Deep");
+    // The same folder as Lib, written another way the system takes as the same.
+#ifdef _WIN32
+    std::string Same = Lib + "\\";
+    for (char& C : Same) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+#else
+    const std::string Same = P("proj/./Lib") + "/";
+#endif
+    const std::string InUse =
+        "$(VARNEL_NOWHERE)" + std::string(1, PathDelim) + "x;" + Same + ";" + P("gone");
+    const TProgramRun Run = Line({"--filter", ".svn", "--existing", InUse, Root});
+    EXPECT_EQ(Run.Exit, 0) << Run.Err;
+    EXPECT_EQ(Run.Out, InUse + ";" + Deep + ";" + Sub + ";\n");
+    EXPECT_EQ(Run.Err,
+              "varnel-line: note: $(VARNEL_NOWHERE) is a macro Varnel does not know; counted as "
+              "written\n"
+              "varnel-line: note: the path in use names no folder here: " +
+                  P("gone") +
+                  "\n"
+                  "varnel-line: note: 1 of the scanned folders are in the path in use already, not "
+                  "added again\n");
+
+    // From a file, its final line break no part of it.
+    TTempTree Files;
+    Files.File("path.txt");
+    {
+        std::ofstream Out(FsPath(Files.Path("path.txt")), std::ios::binary);
+        Out << InUse << "\r\n";
+    }
+    const TProgramRun FromFile =
+        Line({"--filter", ".svn", "--existing", "@" + Files.Path("path.txt"), Root});
+    EXPECT_EQ(FromFile.Exit, 0) << FromFile.Err;
+    EXPECT_EQ(FromFile.Out, Run.Out);
+
+    const TProgramRun NoFile = Line({"--existing", "@" + Files.Path("none.txt"), Root});
+    EXPECT_EQ(NoFile.Exit, 2);
+    EXPECT_EQ(NoFile.Out, "");
+    EXPECT_EQ(NoFile.Err,
+              "varnel-line: cannot read the path in use from " + Files.Path("none.txt") + "\n");
+}
+
+TEST_F(VarnelLineOnTree, NamesUnitsFoundTwice) {
+    Tree.File("proj/Lib/Sub/Json.pas");
+    Tree.File("proj/Lib/Sub/Json.dcu");
+    Tree.File("proj/Lib/Json.dcu");
+    Tree.File("proj/Lib/Http.pas");
+    Tree.File("other/Http.dcu");
+    const TProgramRun Run = Line({"--having", "*.pas;*.dcu", "--existing", P("other"), P("proj")});
+    EXPECT_EQ(Run.Exit, 0) << Run.Err;
+    EXPECT_EQ(Run.Out, P("other") + ";" + P("proj/Lib/Sub") + ";" + P("proj/Lib") + ";\n");
+    EXPECT_EQ(Run.Err, "varnel-line: unit Http is found twice: the compiler takes " + P("other") +
+                           "; also in " + P("proj/Lib") + "\n" +
+                           "varnel-line: unit Json is found twice: the compiler takes " +
+                           P("proj/Lib/Sub") + "; also in " + P("proj/Lib") + "\n");
+}
+
+#ifdef _WIN32
+// --ide reads the library path from a key that Wine's own reg writes, under a version no
+// IDE has, removed at the end.
+TEST_F(VarnelLineOnTree, TakesThePathInUseFromTheRegistry) {
+    const std::string Key = "HKCU\\Software\\Embarcadero\\BDS\\90.0";
+    ASSERT_EQ(RunProgram("reg.exe", {"add", Key + "\\Library\\VarnelTest", "/v", "Search Path",
+                                     "/t", "REG_SZ", "/d", "$(BDS)\\lib", "/f"})
+                  .Exit,
+              0);
+    ASSERT_EQ(
+        RunProgram("reg.exe", {"add", Key, "/v", "RootDir", "/t", "REG_SZ", "/d", P("proj"), "/f"})
+            .Exit,
+        0);
+    const TProgramRun Listed = Line({"--ide", "list"});
+    const TProgramRun Read = Line({"--ide", "90.0/VarnelTest", "--filter", ".svn", P("proj")});
+    const TProgramRun Missing = Line({"--ide", "90.0/Nowhere", P("proj")});
+    RunProgram("reg.exe", {"delete", Key, "/f"});
+    EXPECT_EQ(Listed.Exit, 0);
+    EXPECT_NE(Listed.Out.find("90.0/VarnelTest\n"), std::string::npos) << Listed.Out;
+    EXPECT_EQ(Read.Exit, 0) << Read.Err;
+    // $(BDS)\lib is the scanned Lib: it is not added again.
+    EXPECT_EQ(Read.Out, "$(BDS)\\lib;" + P("proj/Lib/Sub/Deep") + ";" + P("proj/Lib/Sub") + ";\n");
+    EXPECT_EQ(Missing.Exit, 2);
+    EXPECT_EQ(Missing.Out, "");
+    EXPECT_EQ(Missing.Err,
+              "varnel-line: HKEY_CURRENT_USER\\Software\\Embarcadero\\BDS\\90.0\\Library\\Nowhere: "
+              "no such key\n");
+}
+#endif
+
 TEST_F(VarnelLineOnTree, NoFilterListsHiddenFoldersToo) {
     const TProgramRun Run = Line({P("proj/Lib/Sub/.svn")});
     EXPECT_EQ(Run.Exit, 0);
@@ -222,10 +393,25 @@ class TLineOfLength {
     std::string Top;
 };
 
-std::string LengthWarning(std::size_t Units) {
-    return "varnel-line: warning: the line is " + std::to_string(Units) +
-           " UTF-16 code units long as the build sees it; MSBuild fails on command lines "
-           "longer than 32000\n";
+// The warning for a build command of Command, as the system's rules count it: MSBuild's
+// compiler command on Windows, Free Pascal's one argument elsewhere.
+std::string CommandWarning(std::size_t Command) {
+    const std::string Shorter =
+        "; masks (--having), a shorter folder, fewer libraries in the path in use or a response "
+        "file shorten it\n";
+#ifdef _WIN32
+    return "varnel-line: warning: MSBuild's compiler command would be " + std::to_string(Command) +
+           " UTF-16 code units long, past MSBuild's 32000: the library path goes into it four "
+           "times (-U, -I, -O, -R), so builds through MSBuild fail, from the command line, in CI "
+           "and in installers, while the IDE's own compiler has no such limit" +
+           Shorter;
+#else
+    return "varnel-line: warning: Free Pascal's argument (-Fu and the path) would be " +
+           std::to_string(Command) +
+           " bytes long, its final NUL included, past the 131072 bytes the system takes for one "
+           "argument" +
+           Shorter;
+#endif
 }
 
 std::string TooLong(std::size_t Units, std::size_t Max) {
@@ -234,52 +420,121 @@ std::string TooLong(std::size_t Units, std::size_t Max) {
            std::to_string(Max) + "; nothing printed\n";
 }
 
-// The length is held against the limits at their exact edges, counted in UTF-16 code
-// units as Windows counts them, and as the build sees the line: with a prefix, the
-// length once the prefix is the folder again.
+std::string CommandTooLong(std::size_t Command, std::size_t Max) {
+#ifdef _WIN32
+    const std::string Name = "MSBuild's compiler command would be " + std::to_string(Command) +
+                             " UTF-16 code units long";
+#else
+    const std::string Name = "Free Pascal's argument (-Fu and the path) would be " +
+                             std::to_string(Command) + " bytes long, its final NUL included";
+#endif
+    return "varnel-line: " + Name + ", longer than --max-command " + std::to_string(Max) +
+           "; nothing printed\n";
+}
+
+// The line and its build command are held against the limits at their exact edges: the
+// line in UTF-16 code units as Windows counts them, and as the build sees it (with a
+// prefix, once the prefix is the folder again); the command as the system's build makes
+// it: on Windows four copies of the line and 1,000 characters more, past 32,000 after a
+// line of 7,750; elsewhere "-Fu", the line's bytes and a NUL, past 131,072 after a line
+// of 131,068 bytes.
 TEST(VarnelLine, TheLineIsHeldAgainstTheLimitsAtTheirEdges) {
-    struct TCase {
-        std::size_t Units;
-        std::size_t Max;  // for --max-length
-    };
-    const TCase Cases[] = {{8191, 8191}, {8192, 8191}, {32000, 32000}, {32001, 32000}};
     for (const bool Wide : {false, true}) {
+        const std::size_t ExtraBytes = Wide ? 2 : 0;  // the one character outside the BMP
+        struct TCase {
+            std::size_t Units;
+            std::size_t Max;  // for --max-length
+        };
+        std::vector<TCase> Cases = {{7750, 7750}, {7751, 7750}, {8192, 8191}, {32001, 32000}};
+#ifndef _WIN32
+        Cases.push_back({131068 - ExtraBytes, 131068});
+        Cases.push_back({131069 - ExtraBytes, 131068});
+#endif
         for (const TCase& Case : Cases) {
             for (const std::string Prefix : {"", "$(ACME)"}) {
                 SCOPED_TRACE(std::to_string(Case.Units) + (Wide ? " wide" : "") + " prefix " +
                              Prefix);
                 TTempTree Tree;
                 const TLineOfLength Made(Tree, Case.Units, Wide);
+#ifdef _WIN32
+                const std::size_t Command = 4 * Case.Units + 1000;
+                const bool Past = Command > 32000;
+#else
+                const std::size_t Command = 3 + Case.Units + ExtraBytes + 1;
+                const bool Past = Command > 131072;
+#endif
                 std::vector<std::string> Args = {Made.Top};
                 if (!Prefix.empty()) Args.insert(Args.begin(), {"--prefix", Prefix});
                 const TProgramRun Plain = Line(Args);
                 EXPECT_EQ(Plain.Exit, 0);
-                EXPECT_EQ(Plain.Err, Case.Units > 32000 ? LengthWarning(Case.Units) : "");
+                EXPECT_EQ(Plain.Err, Past ? CommandWarning(Command) : "");
                 // What was printed: the folders, each with its ';', and a line break.
                 const std::size_t Entries =
                     static_cast<std::size_t>(std::count(Plain.Out.begin(), Plain.Out.end(), ';'));
                 const std::string Start = Prefix.empty() ? Made.Top : Prefix;
                 EXPECT_EQ(Plain.Out.compare(0, Start.size(), Start), 0) << Plain.Out.substr(0, 80);
                 if (Prefix.empty())
-                    EXPECT_EQ(Plain.Out.size(), Case.Units + (Wide ? 2 : 0) + 1);
+                    EXPECT_EQ(Plain.Out.size(), Case.Units + ExtraBytes + 1);
                 else
-                    EXPECT_EQ(Plain.Out.size(), Case.Units + (Wide ? 2 : 0) + 1 -
+                    EXPECT_EQ(Plain.Out.size(), Case.Units + ExtraBytes + 1 -
                                                     Entries * (Made.Top.size() - Prefix.size()));
 
-                Args.insert(Args.begin(), "--max-length=" + std::to_string(Case.Max));
-                const TProgramRun Held = Line(Args);
+                std::vector<std::string> Held = Args;
+                Held.insert(Held.begin(), "--max-length=" + std::to_string(Case.Max));
+                const TProgramRun ByLength = Line(Held);
                 if (Case.Units <= Case.Max) {
-                    EXPECT_EQ(Held.Exit, 0);
-                    EXPECT_EQ(Held.Out, Plain.Out);
-                    EXPECT_EQ(Held.Err, "");
+                    EXPECT_EQ(ByLength.Exit, 0);
+                    EXPECT_EQ(ByLength.Out, Plain.Out);
+                    EXPECT_EQ(ByLength.Err, Plain.Err);
                 } else {
-                    EXPECT_EQ(Held.Exit, 3);
-                    EXPECT_EQ(Held.Out, "");
-                    EXPECT_EQ(Held.Err, TooLong(Case.Units, Case.Max));
+                    EXPECT_EQ(ByLength.Exit, 3);
+                    EXPECT_EQ(ByLength.Out, "");
+                    EXPECT_EQ(ByLength.Err, TooLong(Case.Units, Case.Max));
+                }
+
+                // The command at its own edge: exactly its length passes, one less fails.
+                for (const std::size_t Max : {Command, Command - 1}) {
+                    std::vector<std::string> ByCommand = Args;
+                    ByCommand.insert(ByCommand.begin(), {"--max-command", std::to_string(Max)});
+                    const TProgramRun Run = Line(ByCommand);
+                    if (Max == Command) {
+                        EXPECT_EQ(Run.Exit, 0);
+                        EXPECT_EQ(Run.Out, Plain.Out);
+                    } else {
+                        EXPECT_EQ(Run.Exit, 3);
+                        EXPECT_EQ(Run.Out, "");
+                        EXPECT_EQ(Run.Err, CommandTooLong(Command, Max));
+                    }
                 }
             }
         }
     }
+}
+
+// A project's search path goes into the compiler's command as the line does, and is held
+// to --max-command the same way; a response file keeps the folders off the command.
+TEST(VarnelLine, FormsOnTheCommandAreHeldToMaxCommand) {
+    TTempTree Tree;
+    const std::size_t Units = 7751;
+    const TLineOfLength Made(Tree, Units, false);
+#ifdef _WIN32
+    const std::size_t Command = 4 * Units + 1000;
+#else
+    const std::size_t Command = 3 + Units + 1;
+#endif
+    const std::string Max = std::to_string(Command - 1);
+    const TProgramRun Project = Line({"--format", "dproj", "--max-command", Max, Made.Top});
+    EXPECT_EQ(Project.Exit, 3);
+    EXPECT_EQ(Project.Out, "");
+    EXPECT_EQ(Project.Err, CommandTooLong(Command, Command - 1));
+    const TProgramRun Within =
+        Line({"--format", "dproj", "--max-command", std::to_string(Command), Made.Top});
+    EXPECT_EQ(Within.Exit, 0);
+    EXPECT_NE(Within.Out.find("<DCC_UnitSearchPath>"), std::string::npos);
+    const TProgramRun Response = Line({"--format", "dcc", "--max-command", Max, Made.Top});
+    EXPECT_EQ(Response.Exit, 0);
+    EXPECT_EQ(Response.Out.compare(0, 3, "-U\""), 0) << Response.Out.substr(0, 80);
+    EXPECT_EQ(Response.Err, "");
 }
 
 #ifndef _WIN32
@@ -474,6 +729,49 @@ TEST(VarnelLine, NamesEveryFolderItCouldNotReadAndExits1) {
         EXPECT_EQ(Run.Exit, Case.Exit);
         EXPECT_EQ(Run.Out, Case.Out);
         EXPECT_EQ(Run.Err, Case.Err);
+    }
+}
+
+// However many threads read the folders, varnel-line prints the same bytes, names the
+// same unreadable folders in the same order and ends the same way as with one.
+TEST(VarnelLine, EveryThreadCountPrintsWhatOneThreadPrints) {
+    if (const std::string Why = WhyNoOrdinaryUser(); !Why.empty()) GTEST_SKIP() << Why;
+    TTempTree Tree;
+    std::size_t Made = 0;
+    for (int A = 0; A < 6; ++A)
+        for (int B = 0; B < 5; ++B)
+            for (int C = 0; C < 4; ++C) {
+                const std::string Path = "top/a" + std::to_string(A) + "/b" + std::to_string(B) +
+                                         "/c" + std::to_string(C);
+                Tree.Folder(Path);
+                if ((A + B + C) % 3 == 0) Tree.File(Path + "/unit.pas");
+                ++Made;
+            }
+    Made += 6 * 5 + 6;
+    const TUnreadable Locked(Tree.Path("top/a2/b3"), 0);
+    const TUnreadable NoSearch(Tree.Path("top/a4"), 0444);
+    const std::vector<std::vector<std::string>> Asks = {
+        {Tree.Path("top")},
+        {"--list", Tree.Path("top")},
+        {"--having", "*.pas", "--filter", "b1", Tree.Path("top")},
+    };
+    for (const std::vector<std::string>& Ask : Asks) {
+        std::vector<std::string> Args = {"--threads", "1"};
+        Args.insert(Args.end(), Ask.begin(), Ask.end());
+        const TProgramRun One = LineAsOrdinaryUser(Args);
+        EXPECT_EQ(One.Exit, 1) << Ask.front();
+        EXPECT_NE(One.Err.find("cannot read " + Tree.Path("top/a2/b3/")), std::string::npos);
+        if (Ask.size() == 1) {  // every folder but those inside the two
+            EXPECT_EQ(static_cast<std::size_t>(std::count(One.Out.begin(), One.Out.end(), ';')),
+                      Made - 4 - 5 * 4);
+        }
+        for (const char* Threads : {"2", "3", "16"}) {
+            Args[1] = Threads;
+            const TProgramRun Many = LineAsOrdinaryUser(Args);
+            EXPECT_EQ(Many.Exit, One.Exit) << Threads << " " << Ask.front();
+            EXPECT_EQ(Many.Out, One.Out) << Threads << " " << Ask.front();
+            EXPECT_EQ(Many.Err, One.Err) << Threads << " " << Ask.front();
+        }
     }
 }
 #endif

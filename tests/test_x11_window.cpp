@@ -135,8 +135,8 @@ std::vector<std::pair<QObject*, QString>> Notifications;
 TEST_F(X11Window, OneAnnouncementAfterAScanSaysEverything) {
     ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
     TFakeFileSearch Layer;
-    // Forty folders of 250 characters: past the batch file's limit, within MSBuild's.
-    for (int I = 0; I < 40; ++I)
+    // 540 folders of 250 characters: past the 131,072 bytes of Free Pascal's argument.
+    for (int I = 0; I < 540; ++I)
         Layer.Folder("/t/" + std::to_string(100 + I) + std::string(247, 'x'));
     Layer.Folder("/t/locked/inner");
     Layer.FailStart("/t/locked");
@@ -160,11 +160,11 @@ TEST_F(X11Window, OneAnnouncementAfterAScanSaysEverything) {
     const QLabel* Unread = Form.findChild<QLabel*>("UnreadLabel");
     EXPECT_TRUE(Said.startsWith(QString::fromUtf8("Сканирование завершено.")))
         << Said.toStdString();
-    EXPECT_TRUE(Said.contains(QString::fromUtf8("Папок в списке: 41."))) << Said.toStdString();
+    EXPECT_TRUE(Said.contains(QString::fromUtf8("Папок в списке: 541."))) << Said.toStdString();
     EXPECT_TRUE(Said.contains(Length->text() + '.')) << Said.toStdString();
     EXPECT_TRUE(Said.contains(Warning->toolTip())) << Said.toStdString();
     EXPECT_TRUE(Said.contains(Unread->accessibleName())) << Said.toStdString();
-    EXPECT_TRUE(Said.contains(QString::fromUtf8("пакетном файле")));
+    EXPECT_TRUE(Said.contains(QString::fromUtf8("одним аргументом Free Pascal")));
     EXPECT_TRUE(Said.contains(QString::fromUtf8("Не прочитана папка: fake error 3")));
 }
 

@@ -8,7 +8,6 @@
 #include "Application.h"
 #include "LineLength.h"
 #include "LongLineEdit.h"
-#include "TypedFolder.h"
 
 namespace {
 
@@ -16,40 +15,63 @@ QString Number(std::size_t Value) {
     return QLocale(QLocale::Russian).toString(static_cast<qulonglong>(Value));
 }
 
+// The warning's first sentence: the short form names the limit alone (%1), the whole one
+// the length (%1) and the limit (%2).
+QString Broken(TWarningForm Form, const char* Shown, const char* Whole, std::size_t Length,
+               std::size_t Limit) {
+    if (Form == TWarningForm::Shown) return QString::fromUtf8(Shown).arg(Number(Limit));
+    return QString::fromUtf8(Whole).arg(Number(Length), Number(Limit));
+}
+
 }  // namespace
 
-QString LengthText(std::size_t LineLength, std::size_t BuildLength, bool Prefixed) {
-    QString Text = QString::fromUtf8("Длина строки: %1").arg(Number(LineLength));
-    if (Prefixed) Text += QString::fromUtf8(", для сборки: %1").arg(Number(BuildLength));
-    return Text;
+QString LengthText(std::size_t LineLength, const TCommandCount& Count) {
+    const QString Line = QString::fromUtf8("Длина строки: %1").arg(Number(LineLength));
+    if (Count.Rules == TPathRules::Windows)
+        return Line + QString::fromUtf8("; команда MSBuild: %1").arg(Number(Count.Command));
+    return Line + QString::fromUtf8("; аргумент fpc -Fu: %1 байт").arg(Number(Count.Command));
 }
 
-QString LengthWarningText(std::size_t BuildLength, TWarningForm Form) {
+QString LengthWarningText(const TCommandCount& Count, TWarningForm Form) {
     const bool Short = Form == TWarningForm::Shown;
-    QString Broken;
-    if (BuildLength > KBuildCommandLimit)
-        Broken = QString::fromUtf8(Short ? "Длиннее %1: MSBuild не соберёт."
-                                         : "Строка для сборки длиннее %1 знаков: сборка через "
-                                           "MSBuild не пройдёт.")
-                     .arg(Number(KBuildCommandLimit));
-    else if (BuildLength > KBatchCommandLimit)
-        Broken = QString::fromUtf8(Short ? "Длиннее %1: пакетный файл не выполнит."
-                                         : "Строка для сборки длиннее %1 знака: команда в "
-                                           "пакетном файле не пройдёт.")
-                     .arg(Number(KBatchCommandLimit));
-    else
-        return {};
     // The form above the Scan button has room for three short lines; the whole sentence
     // is its tooltip and what a screen reader hears.
-    return Broken + QString::fromUtf8(Short ? " Предел — на всю команду, рядом тоже риск. "
-                                              "Сократят маски или путь короче."
-                                            : " Предел — на всю команду, так что и строка "
-                                              "рядом с ним уже под угрозой. Короче её сделают "
-                                              "маски файлов (Параметры…) или папка с более "
-                                              "коротким путём.");
+    const QString Shorter = QString::fromUtf8(
+        Short ? " Сократят маски, путь короче, меньше библиотек."
+              : " Сократят: маски файлов (Параметры…), папка с более коротким путём, меньше "
+                "библиотек в пути среды или файл ответов.");
+    switch (PassedLimit(Count)) {
+        case TCommandLimit::None:
+            return {};
+        case TCommandLimit::MSBuild:
+            return Broken(Form, "Команда MSBuild длиннее %1: путь в ней четыре раза.",
+                          "Команда компилятора, которую составит MSBuild, займёт %1 знаков, "
+                          "больше %2: путь библиотек входит в неё четыре раза (после -U, -I, -O "
+                          "и -R). Сборка через MSBuild не пройдёт — из командной строки, на "
+                          "сервере сборки и в установщиках; компилятор самой среды такого "
+                          "предела не знает.",
+                          Count.Command, KBuildCommandLimit) +
+                   Shorter;
+        case TCommandLimit::Batch:
+            return Broken(Form, "Длиннее %1: пакетный файл не выполнит.",
+                          "Строка для сборки займёт %1 знаков, больше %2: команда в пакетном "
+                          "файле не пройдёт.",
+                          Count.Line, KBatchCommandLimit) +
+                   Shorter;
+        case TCommandLimit::Argument:
+            return Broken(Form, "Аргумент fpc -Fu длиннее %1 байт.",
+                          "Путь библиотек одним аргументом Free Pascal (fpc -Fu…) займёт %1 "
+                          "байт, больше %2, которые система принимает в одном аргументе: сборка "
+                          "не запустится.",
+                          Count.Command, KArgumentLimit) +
+                   Shorter;
+    }
+    return {};
 }
 
-std::size_t BuildLengthOf(QStringView Line, const std::string& Prefix, const std::string& Root) {
+TCommandCount CountOfLine(QStringView Line, const TLengthBasis& Basis) {
+    const TPathRules Rules = NativePathRules();
+    const TBuildLine Build{{}, {}, Basis.Prefix, Basis.Folder};
     // A piece of about KPiece characters at a time, each ending after a ';' (or where
     // the line does), so that a line of millions is never held whole in UTF-8 too.
     constexpr qsizetype KPiece = 64 * 1024;
@@ -58,6 +80,7 @@ std::size_t BuildLengthOf(QStringView Line, const std::string& Prefix, const std
     QStringEncoder ToUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     std::string Bytes;
     std::size_t Length = 0;
+    TUnresolvedMacros Unresolved;
     for (qsizetype Begin = 0; Begin < Line.size();) {
         qsizetype End = std::min(Line.size(), Begin + KPiece);
         if (End < Line.size()) {
@@ -69,12 +92,12 @@ std::size_t BuildLengthOf(QStringView Line, const std::string& Prefix, const std
         // UTF-8 takes at most three bytes for a UTF-16 code unit.
         Bytes.resize(static_cast<std::size_t>(3 * Piece.size()));
         const char* const Written = ToUtf8.appendToBuffer(Bytes.data(), Piece);
-        Length += LineLengthForBuild(
-            std::string_view(Bytes.data(), static_cast<std::size_t>(Written - Bytes.data())),
-            Prefix, Root);
+        Length += LengthAsBuilt(
+            std::string_view(Bytes.data(), static_cast<std::size_t>(Written - Bytes.data())), Build,
+            Basis.Values, Rules, Unresolved);
         Begin = End;
     }
-    return Length;
+    return CountOfPath(Length, Length, Rules, std::move(Unresolved));
 }
 
 TLengthDisplay::TLengthDisplay(TLongLineEdit* Line, QLabel* Length, QLabel* Warning)
@@ -86,13 +109,12 @@ TLengthDisplay::TLengthDisplay(TLongLineEdit* Line, QLabel* Length, QLabel* Warn
     connect(&FPause, &QTimer::timeout, this, GuardedHandler([this] { Recount(); }));
 }
 
-void TLengthDisplay::ShowScan(std::size_t LineLength, std::size_t BuildLength,
-                              const std::string& Prefix, const std::string& Folder) {
+void TLengthDisplay::ShowScan(std::size_t LineLength, const TCommandCount& Count,
+                              TLengthBasis Basis) {
     // The scan's own count stands; the change of text that brought it needs no other.
     FPause.stop();
-    FPrefix = Prefix;
-    FRoot = FolderPathWithDelimiter(Folder);
-    Show(LineLength, BuildLength);
+    FBasis = std::move(Basis);
+    Show(LineLength, Count);
 }
 
 QString TLengthDisplay::Spoken() const {
@@ -104,16 +126,15 @@ QString TLengthDisplay::Spoken() const {
 void TLengthDisplay::Recount() {
     const QString Text = FLine->text();
     // A QString counts UTF-16 code units, as Windows does.
-    const auto LineLength = static_cast<std::size_t>(Text.size());
-    Show(LineLength, FPrefix.empty() ? LineLength : BuildLengthOf(Text, FPrefix, FRoot));
+    Show(static_cast<std::size_t>(Text.size()), CountOfLine(Text, FBasis));
 }
 
-void TLengthDisplay::Show(std::size_t LineLength, std::size_t BuildLength) {
-    FLength->setText(LengthText(LineLength, BuildLength, !FPrefix.empty()));
+void TLengthDisplay::Show(std::size_t LineLength, const TCommandCount& Count) {
+    FLength->setText(LengthText(LineLength, Count));
     FLength->show();
-    const QString Warning = LengthWarningText(BuildLength, TWarningForm::Shown);
+    const QString Warning = LengthWarningText(Count, TWarningForm::Shown);
     FWarning->setText(Warning);
-    FWarning->setToolTip(LengthWarningText(BuildLength, TWarningForm::Whole));
+    FWarning->setToolTip(LengthWarningText(Count, TWarningForm::Whole));
     FWarning->setAccessibleDescription(FWarning->toolTip());
     FWarning->setVisible(!Warning.isEmpty());
 }

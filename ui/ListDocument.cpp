@@ -12,12 +12,13 @@
 namespace {
 
 // The lines of the records of Piece, each ended by a line break.
-std::string Shown(const std::string& Piece) {
+std::string Shown(const std::string& Piece, const TFolderMarks& Marks) {
     std::string Lines;
     Lines.reserve(Piece.size() + 256);
     TFolderRecords::ForEachRecord(Piece, [&](const TFolderRecord& Folder) {
-        if (Folder.Noted())
-            Lines.append(ShownPath(Folder.Path)).append(FolderNotice(Folder));
+        const std::string Mark = Marks ? Marks(Folder) : std::string();
+        if (Folder.Noted() || !Mark.empty())
+            Lines.append(ShownPath(Folder.Path)).append(FolderNotice(Folder)).append(Mark);
         else
             Lines.append(Folder.Path);
         Lines.push_back('\n');
@@ -28,7 +29,8 @@ std::string Shown(const std::string& Piece) {
 }  // namespace
 
 std::unique_ptr<QTextDocument> BuildListDocument(TFolderRecords Folders,
-                                                 const std::function<bool()>& Stop) {
+                                                 const std::function<bool()>& Stop,
+                                                 const TFolderMarks& Marks) {
     auto Document = std::make_unique<QTextDocument>();
     Document->setUndoRedoEnabled(false);
     const std::size_t PerBlock = Folders.Size() > KOneLinePerBlockUpTo ? KLinesPerBlock : 1;
@@ -38,7 +40,7 @@ std::unique_ptr<QTextDocument> BuildListDocument(TFolderRecords Folders,
     // records, so no name is cut.
     while (!Folders.Empty()) {
         if (Stop && Stop()) return nullptr;
-        std::string Lines = Shown(Folders.TakeFront());
+        std::string Lines = Shown(Folders.TakeFront(), Marks);
         if (Folders.Empty()) Lines.pop_back();  // no empty line after the last folder
         QString Slice = FromText(Lines);
         for (QChar& Char : Slice)

@@ -20,8 +20,12 @@
 // (TFolderRecord::Noted) shows in the escaped form, followed by the notices of why it is
 // not in the line and what could not be read. Returns null when Stop says so between
 // pieces.
+// Marks, when given, tells what else the list says after a folder (UTF-8, starting with
+// the blanks that part it from the path; empty for nothing).
+using TFolderMarks = std::function<std::string(const TFolderRecord& Folder)>;
 std::unique_ptr<QTextDocument> BuildListDocument(TFolderRecords Folders,
-                                                 const std::function<bool()>& Stop);
+                                                 const std::function<bool()>& Stop,
+                                                 const TFolderMarks& Marks = nullptr);
 
 // Lists of more lines than this are built in blocks of several lines.
 constexpr std::size_t KOneLinePerBlockUpTo = 10000;

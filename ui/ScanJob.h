@@ -6,13 +6,39 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "BuildCommand.h"
+#include "FolderRecords.h"
+#include "PathInUse.h"
 #include "ScanCommand.h"
 #include "TamoScanDirectory.h"
+#include "UnitsFoundTwice.h"
+
+// What the list says after a scanned folder of the path in use and of units found twice.
+class TListMarks {
+  public:
+    explicit TListMarks(const TMacroValues& Values);
+    // Folder is named by the path in use already: not added to the line.
+    void AlreadyThere(std::string_view Folder);
+    // The compiler takes Unit from Folder, and not from the later folders holding it.
+    void Hides(std::string_view Folder, std::string_view Unit);
+    bool Empty() const { return FAlready.empty() && FHides.empty(); }
+    // What the list says after Folder (a path as the scan found it); empty for nothing.
+    std::string Of(std::string_view Folder) const;
+
+  private:
+    const TMacroValues& FValues;
+    std::set<std::string> FAlready;             // by FolderKey
+    std::map<std::string, std::string> FHides;  // by FolderKey: the units, by ", "
+};
 
 // One Scan command on a thread of its own, so that the window goes on serving events:
 // the scan, the filter and both results, the list's text document included, are built
@@ -32,14 +58,24 @@ class TScanJob final : private TScanCommandObserver {
         std::unique_ptr<QTextDocument> Lines;  // the list, not laid out yet
         std::size_t Folders = 0;               // folders in the list
         std::size_t LineLength = 0;            // the line in UTF-16 code units
-        std::size_t BuildLineLength = 0;       // the same as the build sees it
-        std::size_t NotRead = 0;               // folders that could not be read (to the end)
-        std::string FirstReason;               // the system's reason for the first of them
-        std::size_t NotReadListed = 0;         // of them, those with a line in the list
+        TCommandCount Count;                   // the command a build makes of the line
+        // With a path in use: the scanned folders it names already (left out of the line),
+        // and its entries that name no existing folder.
+        std::size_t AlreadyThere = 0;
+        std::vector<std::string> Missing;
+        // With masks: the units that stand in more than one folder of the line.
+        std::vector<TUnitFoundTwice> UnitsTwice;
+        std::size_t NotRead = 0;        // folders that could not be read (to the end)
+        std::string FirstReason;        // the system's reason for the first of them
+        std::size_t NotReadListed = 0;  // of them, those with a line in the list
+        // The records of the listed folders, which the line's other forms are written from.
+        TFolderRecords Records;
     };
 
-    // Starts at once. Finished is called once, on the job's thread, as its last act.
-    TScanJob(std::string Folder, TScanOptions Options, std::function<void()> Finished);
+    // Starts at once. The line goes after PathInUse, when given; with FoldPlatforms the
+    // line is the folded one. Finished is called once, on the job's thread, as its last act.
+    TScanJob(std::string Folder, TScanOptions Options, TPathInUse PathInUse,
+             std::function<void()> Finished, bool FoldPlatforms = false);
     ~TScanJob() override;
     TScanJob(const TScanJob&) = delete;
     TScanJob& operator=(const TScanJob&) = delete;
@@ -54,11 +90,15 @@ class TScanJob final : private TScanCommandObserver {
   private:
     void Run();
     void Build();
+    // The line after the path in use, its count, and what it holds twice.
+    TListMarks MakeLine(TScanResults& Results);
     void FolderEntered(const std::string& Folder, std::size_t Listed) override;
     bool StopRequested() const override { return FStop.load(std::memory_order_relaxed); }
 
     const std::string FFolder;
     const TScanOptions FOptions;
+    const TPathInUse FPathInUse;
+    const bool FFoldPlatforms;
     const std::function<void()> FFinished;
     std::atomic<bool> FStop{false};
     std::atomic<std::size_t> FListed{0};

@@ -1,6 +1,8 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
@@ -8,12 +10,14 @@
 
 #include "Anchors.h"
 #include "Application.h"
+#include "CopyAsMenu.h"
 #include "FileSearch.h"
 #include "FilterText.h"
 #include "FolderDrop.h"
 #include "FolderNotices.h"
 #include "FormAccessible.h"
 #include "LengthDisplay.h"
+#include "LibraryNotices.h"
 #include "LineEditWords.h"
 #include "ListDocument.h"
 #include "OptionsDialog.h"
@@ -86,13 +90,17 @@ class TShortcutWhileAlive {
 // goes, its thread stopped and joined first.
 struct TMainForm::TRunningScan {
     TRunningScan(TMainForm* Form, unsigned ScanNumber, std::string ScannedFolder,
-                 TScanOptions Options)
+                 TScanOptions Options, TPathInUse PathInUse, bool FoldPlatforms)
         : Number(ScanNumber),
           Folder(ScannedFolder),
           Prefix(Options.Prefix),
+          Values(PathInUse.Values()),
+          Rules(Options.Rules),
+          Fold(FoldPlatforms),
           Caption(Form->ScanButton, QString::fromUtf8("Остановить")),
           StopKey(Form->FStopKey),
-          Job(std::move(ScannedFolder), std::move(Options),
+          Job(
+              std::move(ScannedFolder), std::move(Options), std::move(PathInUse),
               [Form, ScanNumber] {
                   // Called on the scan's thread: the window takes the end up on its own.
                   QMetaObject::invokeMethod(
@@ -101,12 +109,16 @@ struct TMainForm::TRunningScan {
                           GuardedHandler([&] { Form->ScanFinished(ScanNumber); })();
                       },
                       Qt::QueuedConnection);
-              }),
+              },
+              FoldPlatforms),
           Progress(Form->ScanResultMemo, [this] { return Job.Progress(); }) {}
 
     const unsigned Number;  // tells a late end of a scan closed early from the current one
     const std::string Folder;
     const std::string Prefix;
+    const TMacroValues Values;  // the path in use's, for counting an edited line
+    const TPathRules Rules;
+    const bool Fold;
     TCaptionWhileAlive Caption;
     TShortcutWhileAlive StopKey;
     TScanJob Job;
@@ -141,6 +153,10 @@ TMainForm::TMainForm(QWidget* Parent)
     connect(OptionsButton, &QPushButton::clicked, this,
             GuardedHandler([this] { OptionsButtonClick(); }));
     FLength = new TLengthDisplay(TypeLibEdit, LengthLabel, LengthWarning);
+    CopyAs = new TCopyAsMenu(TypeLibEdit, [](QWidget* Parent) {
+        return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(
+            Parent, QString::fromUtf8("Папка, от которой считать пути")));
+    });
     ShowOptionsState();
     connect(Timer, &QTimer::timeout, this, GuardedHandler([this] { TimerTimer(Timer); }));
     // Esc stops a scan from anywhere in the window, and only while one runs.
@@ -176,7 +192,8 @@ void TMainForm::StartScan(const std::string& Folder, const std::string& FilterTe
     Options.Filter = FilterText;
     Options.Masks = FOptions.MasksInUse();
     Options.Prefix = FOptions.Prefix;
-    FScan = std::make_unique<TRunningScan>(this, ++FScanCount, Folder, std::move(Options));
+    FScan = std::make_unique<TRunningScan>(this, ++FScanCount, Folder, std::move(Options),
+                                           FOptions.PathInUseForScan(), FOptions.FoldPlatforms);
 }
 
 void TMainForm::OptionsButtonClick() {
@@ -207,6 +224,11 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
     const bool ProgressShown = FScan->Progress.Shown();
     const std::string Folder = FScan->Folder;
     const std::string Prefix = FScan->Prefix;
+    TMacroValues Values = FScan->Values;
+    TEntryOptions Entries;
+    Entries.Prefix = FScan->Prefix;
+    Entries.Rules = FScan->Rules;
+    Entries.FoldPlatforms = FScan->Fold;
     // The window is ready for the next scan before the results go in, also on failure.
     FScan.reset();
     if (Outcome.Error) {
@@ -222,23 +244,29 @@ void TMainForm::ScanFinished(unsigned ScanNumber) {
         emit ScanEnded();
         return;
     }
+    CopyAs->SetScan(std::move(Outcome.Records), Folder, std::move(Entries));
     TypeLibEdit->setText(Outcome.Line);
     // As the platform's edit does after its text is set: the start shows, caret first.
     TypeLibEdit->home(false);
-    FLength->ShowScan(Outcome.LineLength, Outcome.BuildLineLength, Prefix, Folder);
+    FLength->ShowScan(Outcome.LineLength, Outcome.Count, {Prefix, Folder, std::move(Values)});
     ShowListDocument(ScanResultMemo, std::move(Outcome.Lines));
+    QStringList Notices;
     const QString Unread =
         UnreadNotice(Outcome.NotRead, Outcome.FirstReason, Outcome.NotReadListed != 0);
-    ShowShortened(UnreadLabel, {Unread}, Unread);
+    if (!Unread.isEmpty()) Notices << Unread;
+    Notices << LibraryNotices(Outcome.AlreadyThere, Outcome.Missing,
+                              Outcome.Count.Unresolved.Names(), Outcome.UnitsTwice);
+    const QString Noticed = Notices.join(QStringLiteral(". "));
+    ShowShortened(UnreadLabel, Notices, Noticed);
     // One announcement says it all, so that no part cuts another off: a scan long enough
     // to show its progress tells how it ended; a short one speaks only when there is
     // something to heed. The list filling in is silent.
-    if (ProgressShown || !LengthWarning->isHidden() || !Unread.isEmpty()) {
+    if (ProgressShown || !LengthWarning->isHidden() || !Noticed.isEmpty()) {
         QString Said =
             QString::fromUtf8("Сканирование завершено. Папок в списке: %1.")
                 .arg(QLocale(QLocale::Russian).toString(static_cast<qulonglong>(Outcome.Folders)));
         Said += ' ' + FLength->Spoken();
-        if (!Unread.isEmpty()) Said += ' ' + Unread + '.';
+        if (!Noticed.isEmpty()) Said += ' ' + Noticed + '.';
         ScanStatus->setText(Said);
         Announce(ScanStatus);
     }

@@ -9,6 +9,7 @@
 #include "WindowOptions.h"
 #include "ui_Unit1.h"
 
+class TCopyAsMenu;
 class TLengthDisplay;
 
 // The main window: folder and filter fields, the Scan button, the two results, the
@@ -60,6 +61,10 @@ class TMainForm : public THeadShakeForm, public Ui::TMainForm {
     class QShortcut* FStopKey;
     TWindowOptions FOptions;
     TLengthDisplay* FLength;
+
+  public:
+    // "Копировать как" in the line's context menu.
+    TCopyAsMenu* CopyAs;
 };
 
 // The one main window of the program.
